@@ -1,0 +1,48 @@
+# TALLYVOL build.  `make` builds, `make run` starts TALLYVOL on its sample data,
+# `make test` builds and runs every test (then the sanitizer build in CI).
+BUILD     ?= build
+SANBUILD  ?= build-sanitize
+CMAKE_ARGS ?=
+JOBS      ?= $(shell nproc)
+
+# Packages needed to build and run (command:package).
+BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
+                 /usr/include/gtest/gtest.h:libgtest-dev \
+                 /usr/include/benchmark/benchmark.h:libbenchmark-dev
+# Further packages the end-to-end tests drive.
+TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools
+
+.PHONY: all build run test test-unit sanitize bench packages test-packages clean format
+
+all: build
+
+packages:
+	@scripts/ensure-packages $(BUILD_PACKAGES)
+
+test-packages:
+	@scripts/ensure-packages $(TEST_PACKAGES)
+
+build: packages
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/tallyvol --drive 'A=samples/*.img' samples/SAMPLE.CNF samples/SAMPLE.DIR
+
+test: build test-packages
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The same tests built with the address and undefined-behaviour sanitizers.
+sanitize: packages test-packages
+	@cmake -S . -B $(SANBUILD) -G Ninja -DTV_SANITIZE=ON -DTV_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SANBUILD) -j $(JOBS)
+	ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)

@@ -1,0 +1,2 @@
+// TALLYVOL: the disk cataloguer.
+int main(int, char**) { return 0; }

@@ -1,0 +1,1 @@
+// Placeholder translation unit for a subsystem whose folder holds no code yet.

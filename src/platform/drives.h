@@ -1,0 +1,42 @@
+// Drive letters on the host.  A letter is mapped to a host path by the command
+// line option --drive X=PATH or the environment variable TVLDRIVE_X (the option
+// wins).  PATH is
+//   - a directory: the drive's root is that directory;
+//   - a regular file: a FAT12/16/32 disk image, read directly (a hard-disk image
+//     uses its first FAT partition; 160K-360K floppies without a BIOS parameter
+//     block are told by size and media byte);
+//   - a path with * or ?: a disk changer over the matching images in name order;
+//     next_disk() inserts the next one, and after the last the drive is empty.
+// An unmapped letter is an invalid drive.  A mapping whose path is missing is a
+// drive that is not ready ("Drive not ready" critical error).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/volume.h"
+
+namespace tv::platform {
+
+// Maps a drive; letter 'A'-'Z' (either case).  A later mapping replaces an earlier one.
+void map_drive(char letter, std::string_view path);
+// Reads the TVLDRIVE_A ... TVLDRIVE_Z variables for the letters not mapped yet.
+void map_drives_from_environment();
+void unmap_all_drives();
+
+bool drive_mapped(char letter);
+// The host path a letter is mapped to (empty when unmapped).
+std::string drive_mapping(char letter);
+
+// A changer drive: inserts the next image and returns its file name, or an empty
+// string when the last one was already inserted (the drive is then empty).  On a
+// drive that is not a changer, returns an empty string and changes nothing.
+bool is_changer(char letter);
+std::string next_disk(char letter);
+
+// The volume of a mapped drive with its media in place; null when the letter is
+// unmapped (invalid drive) or the media is missing (not ready: the critical error
+// is recorded).
+Volume* drive_volume(char letter);
+
+}  // namespace tv::platform

@@ -1,0 +1,84 @@
+// Files as the program sees them: opened by name, read and written through a
+// buffer, byte for byte (no text translation: callers write CR LF themselves
+// where printed output wants it).  A name is a host path or a DOS path on a
+// mapped drive (dos_files.h says how names are resolved).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tv::platform {
+
+enum class OpenMode {
+    Read,       // an existing file, for reading
+    Write,      // created, or truncated when it exists, for writing
+    ReadWrite,  // an existing file, for reading and writing
+};
+
+// Where a File's bytes come from: a host file, a file inside a disk image, a pipe.
+class FileBackend {
+public:
+    virtual ~FileBackend() = default;
+    // Bytes read at the current position (0 at the end), or -1 on an error.
+    virtual int64_t read(void* buf, size_t n) = 0;
+    // Bytes written, or -1 on an error.
+    virtual int64_t write(const void* buf, size_t n) = 0;
+    // Moves to an absolute position; false when that cannot be done.
+    virtual bool seek(int64_t pos) = 0;
+    // The file's length, or -1 when it has none (a pipe, a device).
+    virtual int64_t size() = 0;
+    // Flushes and closes; false when that fails (the data may not have reached the disk).
+    virtual bool close() = 0;
+};
+
+class File {
+public:
+    explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = 2048);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // The next byte, or -1 at the end of the file or on an error.
+    int getc();
+    // Bytes read into buf (fewer at the end of the file or on an error).
+    size_t read(void* buf, size_t n);
+    // Bytes written (fewer on an error, which also sets error()).
+    size_t write(const void* buf, size_t n);
+    bool putc(char c) { return write(&c, 1) == 1; }
+    bool puts(std::string_view s) { return write(s.data(), s.size()) == s.size(); }
+    // whence as for fseek: SEEK_SET, SEEK_CUR, SEEK_END.  A position before the start
+    // of the file is refused.
+    bool seek(int64_t offset, int whence);
+    int64_t tell() const { return pos_; }
+    int64_t size();
+    bool eof() const { return eof_; }
+    bool error() const { return error_; }
+    void clear_error() { error_ = false; eof_ = false; }
+    // Writes what is buffered; false (and error()) when that fails.
+    bool flush();
+    // Flushes and closes; false when anything failed.  Further calls do nothing.
+    bool close();
+
+private:
+    bool fill();
+    std::unique_ptr<FileBackend> backend_;
+    std::unique_ptr<char[]> buf_;
+    size_t cap_;
+    size_t begin_ = 0, end_ = 0;  // unread bytes of a read buffer
+    size_t pending_ = 0;          // unwritten bytes of a write buffer
+    int64_t pos_ = 0;             // the caller's position in the file
+    bool eof_ = false, error_ = false, closed_ = false;
+};
+
+// Opens a file by name; null when it cannot be opened.  A write to a read-only
+// file system records the "Write protect" critical error (critical_error.h).
+std::unique_ptr<File> open_file(std::string_view name, OpenMode mode);
+// True when the file exists and can be opened for reading.
+bool file_exists(std::string_view name);
+bool remove_file(std::string_view name);
+bool rename_file(std::string_view from, std::string_view to);
+
+}  // namespace tv::platform

@@ -1,0 +1,2 @@
+// TVSPLIT: companion program working on database files.
+int main(int, char**) { return 0; }

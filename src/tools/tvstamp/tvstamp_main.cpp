@@ -1,0 +1,2 @@
+// TVSTAMP: companion program working on database files.
+int main(int, char**) { return 0; }
