@@ -45,7 +45,10 @@ void HeadlessTerminal::present(const Cell* cells, int width, int height, int cur
 
 void HeadlessTerminal::console_text(const char* bytes, size_t n) { stream_.append(bytes, n); }
 
-void HeadlessTerminal::console_control(const char* bytes, size_t n) { stream_.append(bytes, n); }
+void HeadlessTerminal::console_control(const char* bytes, size_t n) {
+    stream_.append(bytes, n);
+    control_.append(bytes, n);
+}
 
 void HeadlessTerminal::announce(const char* bytes, size_t n) { prompts_.append(bytes, n); }
 

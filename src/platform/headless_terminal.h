@@ -40,9 +40,11 @@ public:
 
     // Every byte sent through the "DOS" console stream, text and control in order.
     const std::string& stream() const { return stream_; }
-    // Texts written through the prompt route (console_text and announce), in order.
+    // The control bytes alone (the program's own sequences), and the texts written
+    // through the prompt route while video memory is in use.
+    const std::string& control() const { return control_; }
     const std::string& prompts() const { return prompts_; }
-    void clear_stream() { stream_.clear(); prompts_.clear(); }
+    void clear_stream() { stream_.clear(); control_.clear(); prompts_.clear(); }
     int beeps() const { return beeps_; }
 
     bool raw_output() const { return raw_; }
@@ -73,7 +75,7 @@ private:
     std::deque<InputEvent> input_;
     std::vector<Cell> cells_;
     int width_ = 0, height_ = 0, cursor_x_ = 0, cursor_y_ = 0, presents_ = 0;
-    std::string stream_, prompts_;
+    std::string stream_, control_, prompts_;
     int beeps_ = 0, suspends_ = 0;
     bool raw_ = false, mouse_on_ = false, has_mouse_ = true, fail_raw_ = false;
 };

@@ -1,0 +1,16 @@
+// File names and patterns: splitting into 8-character name and 3-character
+// extension, wildcard matching, and substring search without regard to case.
+#pragma once
+
+namespace tv {
+
+// Splits a DOS file name or pattern into name (9 bytes) and extension (4 bytes):
+// README.TXT -> README, TXT; AB* -> AB*, *; *.* -> *, *; .PROFILE -> "", PRO.
+void split_name_ext(const char* text, char* name, char* ext);
+// Wildcard match of an upper-case pattern against a name compared in upper case.
+// A leading '*' with more characters searches the rest as a plain substring.
+bool match_name(const char* pattern, const char* text);
+// Whether needle occurs in text, text compared in upper case.
+bool contains_upper(const char* needle, const char* text);
+
+}  // namespace tv

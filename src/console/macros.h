@@ -1,0 +1,11 @@
+// Keyboard macros: 26 texts bound to Alt+A ... Alt+Z, edited in the macro editor
+// and kept in the configuration file.
+#pragma once
+
+namespace tv {
+
+// Mode 0 empties every macro; mode 1 runs the macro editor; mode 2 moves the
+// cursor to (0, 14) and shows the macro table (for help screens).
+void keyboard_macros(int mode);
+
+}  // namespace tv

@@ -1,0 +1,199 @@
+#include "console/prompts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/settings.h"
+#include "console/keyboard.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace tv {
+namespace {
+
+PromptState& state() {
+    static PromptState s;
+    return s;
+}
+
+bool is_arrow(uint16_t k) {
+    return k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight;
+}
+
+// A message text in the "Highlights" role, or through the prompt route for
+// screen readers.
+void write_message_text(const char* text) {
+    if (settings().prompts_for_readers) {
+        write_prompt(text);
+        return;
+    }
+    int saved = screen_state().role;
+    select_role(kRoleHighlight);
+    write_text(text, kToScreen);
+    select_role(saved);
+}
+
+}  // namespace
+
+PromptState& prompt_state() { return state(); }
+void reset_prompts() { state() = PromptState{}; }
+
+void beep() {
+    if (settings().alarm_enabled()) platform::terminal().beep();
+}
+
+void goto_next_message_row() {
+    ScreenState& s = screen_state();
+    int row = cursor_row(), col = cursor_col();
+    if (row >= s.next_message_row) s.next_message_row = row + (col != 0 ? 1 : 0);
+    goto_xy(0, std::min(s.next_message_row, s.height - 1));
+    make_room(s.width);
+    s.next_message_row = cursor_row();
+}
+
+uint16_t show_message(const char* text, int flags) {
+    ScreenState& s = screen_state();
+    s.action_area_written = true;
+    if (!(flags & kMsgNoBeep)) beep();
+    if (flags & kMsgBottomLine) {
+        make_room(s.width);
+        goto_xy(0, s.height - 1);
+    } else if (!(flags & kMsgSameLine)) {
+        goto_next_message_row();
+        ++s.next_message_row;
+    }
+    write_message_text(text);
+    clear_to_eol();
+    if (flags & kMsgNoWait) return 0;
+    write_message_text(" - hit any key");
+    uint16_t k = read_key();
+    if (k == key::ctrl('C')) platform::request_abort();
+    if (!(flags & kMsgBottomLine)) newline(kToScreen);
+    return k;
+}
+
+int ask_key(int default_char) {
+    if (default_char >= 0) {
+        write_prompt_char(default_char);
+        write_spaces(-1, kToScreen);
+    }
+    while (true) {
+        uint16_t k = read_key();
+        if (key::is_scan_key(k)) continue;  // arrows and other keys without a character
+        int answer;
+        if (k == key::kEnter) {
+            answer = default_char >= 0 ? default_char : key::kEnter;
+        } else if (k == key::kEsc) {
+            answer = key::kEsc;
+        } else {
+            answer = (k >= 'a' && k <= 'z') ? k - 32 : k;
+            if (answer < 32) {
+                write_prompt_char('^');
+                write_prompt_char(answer + '@');
+            } else {
+                write_prompt_char(answer);
+            }
+        }
+        newline(kToScreen);
+        return answer;
+    }
+}
+
+int ask_yes_no(int default_answer) {
+    int shown = default_answer == 0 ? 'N' : default_answer == 1 ? 'Y' : ' ';
+    while (true) {
+        int a = ask_key(shown);
+        if (a == 'Y') return 1;
+        if (a == 'N') return 0;
+        write_prompt("\nY or N answer required: ");
+    }
+}
+
+char* getname(int capacity, int mode, const char* start) {
+    auto* text = static_cast<char*>(mem::alloc(static_cast<size_t>(capacity) + 1));
+    if (!text) {
+        show_message("Out of memory in getname", 0);
+        state().command_aborted = true;
+        return nullptr;
+    }
+    std::memset(text, 0, static_cast<size_t>(capacity) + 1);
+    if (start) std::strncpy(text, start, static_cast<size_t>(capacity));
+    uint16_t k = edit_line(capacity, capacity, -1, -1, text,
+                           kEditMacros | kEditPlaceholder | kEditBeepStrange | (mode ? kEditUpper : 0));
+    if (k == key::kEsc) {
+        if (screen_state().width - cursor_col() < 24) newline(kToScreen);
+        write_prompt("*** Command aborted ***\n");
+        text[0] = '\0';
+    }
+    if (!text[0]) {
+        mem::release(text);
+        return nullptr;
+    }
+    return text;
+}
+
+long read_number(long value, int width) {
+    PromptState& ps = state();
+    ps.invalid_number = false;
+    char buf[24] = {};
+    width = std::clamp(width, 1, 20);
+    bool aborted = false;
+    edit_line(width, width, -1, -1, buf, kEditMacros | kEditPlaceholder | kEditBeepStrange);
+    aborted = ps.command_aborted;
+    if (!buf[0]) return value;
+    errno = 0;
+    char* end = nullptr;
+    long n = std::strtol(buf, &end, 10);
+    if (end == buf || *end != '\0' || errno == ERANGE) {
+        beep();
+        ps.invalid_number = true;
+        return value;
+    }
+    ps.command_aborted = aborted;
+    return n;
+}
+
+uint16_t wait_for_menu() {
+    uint16_t k = show_message("Hit any key to return to menu...", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
+    do k = read_key();
+    while (is_arrow(k));
+    return k;
+}
+
+void more_prompt() {
+    show_message("--More--", kMsgBottomLine | kMsgNoBeep);
+    clear_screen();
+}
+
+char* append_limited(char* buf, size_t limit, std::initializer_list<const char*> texts) {
+    size_t len = std::strlen(buf);
+    for (const char* t : texts)
+        for (; t && *t && len < limit; ++t) buf[len++] = *t;
+    buf[len] = '\0';
+    return buf;
+}
+
+size_t trim_blanks(char* text) {
+    size_t len = std::strlen(text);
+    while (len > 0 && text[len - 1] == ' ') text[--len] = '\0';
+    return len;
+}
+
+void clean_line(char* text) {
+    text[std::strcspn(text, "\n\r")] = '\0';
+    for (char* p = text; *p; ++p)
+        if (static_cast<unsigned char>(*p) == 0xFF) *p = ' ';
+}
+
+void pad_name(char* buf, size_t width) {
+    size_t len = strnlen(buf, width);
+    std::memset(buf + len, ' ', width - len);
+    buf[width] = '\0';
+}
+
+}  // namespace tv

@@ -1,0 +1,35 @@
+#include "console_fixture.h"
+
+#include "console/keyboard.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+
+namespace tv::test {
+
+platform::HeadlessTerminal& use_headless(uint16_t method) {
+    auto t = std::make_unique<platform::HeadlessTerminal>();
+    platform::HeadlessTerminal& ref = *t;
+    platform::set_terminal(std::move(t));
+    mem::set_budget(mem::default_budget());
+    platform::clear_abort();
+    reset_settings();
+    reset_keyboard();
+    reset_prompts();
+    reset_screen();
+    settings().method = method;
+    set_screen_method(method, 80, 25);
+    apply_colours(false);
+    clear_screen();
+    return ref;
+}
+
+std::string ConsoleTest::row(int y) const { return screen_row(y); }
+
+int ConsoleTest::attr_at(int x, int y) const {
+    const ScreenState& s = screen_state();
+    return s.vram[static_cast<size_t>(y) * s.width + x] >> 8;
+}
+
+}  // namespace tv::test

@@ -1,0 +1,27 @@
+// The test console: every program-wide state reset, a headless terminal in place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/settings.h"
+#include "platform/headless_terminal.h"
+
+namespace tv::test {
+
+// Resets settings, screen, keyboard and prompt state, installs a fresh headless
+// terminal and sets up an 80 x 25 screen in the given writing method.
+platform::HeadlessTerminal& use_headless(uint16_t method = kMethodVga);
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override { term = &use_headless(); }
+    // The characters of screen row y (trailing blanks removed).
+    std::string row(int y) const;
+    // The attribute byte of the screen cell at (x, y).
+    int attr_at(int x, int y) const;
+    platform::HeadlessTerminal* term = nullptr;
+};
+
+}  // namespace tv::test
