@@ -74,12 +74,12 @@ bool shows_character(uint8_t attribute, Palette palette) {
 }
 
 void append_sgr_change(std::string& out, const SgrState* from, const SgrState& to) {
+    if (from != nullptr && *from == to) return;
     std::string full = sequence(full_parameters(to));
     if (from == nullptr) {
         out += full;
         return;
     }
-    if (*from == to) return;
     std::string changed = sequence(changed_parameters(*from, to));
     out += changed.size() <= full.size() ? changed : full;
 }
