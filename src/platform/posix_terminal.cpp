@@ -1,14 +1,10 @@
-// The real terminal: termios raw input, xterm-style output, poll() for key waits.
-//
-// Input: no echo, no line editing, no signals from keys (Ctrl-C and Ctrl-Z arrive
-// as bytes 3 and 26), no flow control (Ctrl-S and Ctrl-Q arrive); output
-// processing stays on unless the program asks for raw output.  Video-memory frames
-// go to the alternate screen, entered at the first frame, so a program that only
-// uses the "DOS" stream (for a screen reader) writes into the normal scrollback.
-#include <fcntl.h>
+// The real terminal: termios raw input (tty_modes.h), xterm-style output, poll()
+// for key waits.  Output processing stays on unless the program asks for raw
+// output.  Video-memory frames go to the alternate screen, entered at the first
+// frame, so a program that only uses the "DOS" stream (for a screen reader)
+// writes into the normal scrollback.
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,7 +22,9 @@
 #include "platform/signals.h"
 #include "platform/term_caps.h"
 #include "platform/terminal.h"
+#include "platform/tty_modes.h"
 #include "platform/tty_restore.h"
+#include "platform/wake_signals.h"
 
 namespace tv::platform {
 namespace {
@@ -43,32 +41,6 @@ constexpr char kEnterAlternateScreen[] = "\033[?1049h";
 constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 constexpr char kBell[] = "\a";
-
-// SIGWINCH and SIGCONT set a flag and write a byte into a pipe that every wait
-// polls, so that a signal coming just before poll() still ends the wait.
-volatile std::sig_atomic_t window_changed = 0;
-volatile std::sig_atomic_t continued = 0;
-int wake_pipe[2] = {-1, -1};
-
-void on_wake_signal(int signal_number) {
-    const int saved_errno = errno;
-    if (signal_number == SIGWINCH) window_changed = 1;
-    if (signal_number == SIGCONT) continued = 1;
-    if (wake_pipe[1] >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] ssize_t ignored = write(wake_pipe[1], &byte, 1);
-    }
-    errno = saved_errno;
-}
-
-void set_wake_handlers(void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &action, nullptr);
-    sigaction(SIGCONT, &action, nullptr);
-}
 
 void write_all(const char* p, size_t n) {
     while (n > 0) {
@@ -159,14 +131,10 @@ PosixTerminal::PosixTerminal() {
     set_exit_restore(tty_restore::restore);
     static std::once_flag at_exit;
     std::call_once(at_exit, [] { std::atexit(tty_restore::restore); });
+    wake_signals::install();
 
-    if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        wake_pipe[0] = wake_pipe[1] = -1;
-    }
-    set_wake_handlers(on_wake_signal);
-
-    bool raw = false;
-    if (get_raw_output(raw)) raw_output_ = raw;
+    bool processing = true;
+    if (out_tty_ && tty_modes::get_output_processing(kOut, processing)) raw_output_ = !processing;
     take_raw_input();
     update_window_size();
 }
@@ -174,32 +142,15 @@ PosixTerminal::PosixTerminal() {
 PosixTerminal::~PosixTerminal() {
     if (!suspended_) tty_restore::restore();
     tty_restore::arm(false);
-    set_wake_handlers(SIG_DFL);
-    for (int& fd : wake_pipe) {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
+    wake_signals::remove();
 }
 
 void PosixTerminal::take_raw_input() {
-    termios modes;
-    if (!in_tty_ || tcgetattr(kIn, &modes) != 0) return;
-    modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-    modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    modes.c_cc[VMIN] = 1;  // read() after poll() returns what is there, at least a byte
-    modes.c_cc[VTIME] = 0;
-    tcsetattr(kIn, TCSANOW, &modes);
+    if (in_tty_) tty_modes::set_raw_input(kIn);
 }
 
 void PosixTerminal::apply_output_mode() {
-    termios modes;
-    if (!out_tty_ || tcgetattr(kOut, &modes) != 0) return;
-    if (raw_output_) {
-        modes.c_oflag &= ~OPOST;
-    } else {
-        modes.c_oflag |= OPOST;
-    }
-    tcsetattr(kOut, TCSADRAIN, &modes);
+    if (out_tty_) tty_modes::set_output_processing(kOut, !raw_output_);
 }
 
 // Puts the screen back into the modes the program had set (after a resume or a
@@ -229,21 +180,15 @@ bool PosixTerminal::update_window_size() {
 // redraw.
 bool PosixTerminal::take_signals() {
     bool redraw = false;
-    if (continued) {
-        continued = 0;
-        if (!suspended_) {
-            // Whoever stopped the program may have changed the terminal meanwhile.
-            take_raw_input();
-            apply_output_mode();
-            send_screen_modes();
-            renderer_.invalidate();
-            redraw = true;
-        }
+    if (wake_signals::take_continued() && !suspended_) {
+        // Whoever stopped the program may have changed the terminal meanwhile.
+        take_raw_input();
+        apply_output_mode();
+        send_screen_modes();
+        renderer_.invalidate();
+        redraw = true;
     }
-    if (window_changed) {
-        window_changed = 0;
-        if (update_window_size()) redraw = true;
-    }
+    if (wake_signals::take_window_changed() && update_window_size()) redraw = true;
     return redraw;
 }
 
@@ -294,14 +239,12 @@ PosixTerminal::Wait PosixTerminal::wait_for_input(int timeout_ms) {
     nfds_t count = 0;
     if (!input_ended_) fds[count++] = {kIn, POLLIN, 0};
     const nfds_t wake = count;
-    if (wake_pipe[0] >= 0) fds[count++] = {wake_pipe[0], POLLIN, 0};
+    if (wake_signals::fd() >= 0) fds[count++] = {wake_signals::fd(), POLLIN, 0};
     const int ready = poll(fds, count, timeout_ms);
     if (ready < 0) return Wait::Woken;  // EINTR: the caller works out the time left
     if (ready == 0) return Wait::Timeout;
     if (wake < count && (fds[wake].revents & POLLIN)) {
-        char drain[64];
-        while (read(wake_pipe[0], drain, sizeof drain) > 0) {
-        }
+        wake_signals::drain();
         return Wait::Woken;
     }
     return Wait::Input;
@@ -379,21 +322,14 @@ void PosixTerminal::set_mouse_reporting(bool on) {
 }
 
 bool PosixTerminal::get_raw_output(bool& raw) {
-    termios modes;
-    if (!out_tty_ || tcgetattr(kOut, &modes) != 0) return false;
-    raw = (modes.c_oflag & OPOST) == 0;
+    bool processing = true;
+    if (!out_tty_ || !tty_modes::get_output_processing(kOut, processing)) return false;
+    raw = !processing;
     return true;
 }
 
 bool PosixTerminal::set_raw_output(bool raw) {
-    termios modes;
-    if (!out_tty_ || tcgetattr(kOut, &modes) != 0) return false;
-    if (raw) {
-        modes.c_oflag &= ~OPOST;
-    } else {
-        modes.c_oflag |= OPOST;
-    }
-    if (tcsetattr(kOut, TCSADRAIN, &modes) != 0) return false;
+    if (!out_tty_ || !tty_modes::set_output_processing(kOut, !raw)) return false;
     raw_output_ = raw;
     return true;
 }
