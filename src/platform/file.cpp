@@ -161,7 +161,8 @@ int64_t File::size() {
 
 bool File::close() {
     if (closed_) return !error_;
-    bool ok = flush();
+    // An earlier failed write also fails the close: the data never reached the disk.
+    bool ok = flush() && !error_;
     ok = backend_->close() && ok;
     if (!ok) error_ = true;
     closed_ = true;
