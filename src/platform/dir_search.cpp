@@ -73,6 +73,7 @@ bool host_entries(const std::string& dir, std::vector<FoundEntry>& out) {
 bool DirSearch::first(std::string_view spec, uint8_t attrs, FoundEntry& out) {
     found_.clear();
     pos_ = 0;
+    if (spec.find('\0') != std::string_view::npos) return false;
     size_t cut = spec.find_last_of("/\\");
     if (cut == std::string_view::npos && drive_of(spec) != 0) cut = 1;  // "A:*.*"
     std::string_view dir = cut == std::string_view::npos ? "" : spec.substr(0, cut + 1);
@@ -89,7 +90,8 @@ bool DirSearch::first(std::string_view spec, uint8_t attrs, FoundEntry& out) {
     for (const FoundEntry& e : entries) {
         if (e.attrib & kAttrLabel) continue;
         if (e.attrib & kSearchOnlyBits & ~attrs) continue;
-        if (pattern.matches(e.name)) found_.push_back(e);
+        if (pattern.matches(std::string_view(e.name, strnlen(e.name, sizeof e.name))))
+            found_.push_back(e);
     }
     return next(out);
 }

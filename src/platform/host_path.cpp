@@ -18,6 +18,10 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
+bool has_nul(std::string_view name) {
+    return name.find('\0') != std::string_view::npos;
+}
+
 std::vector<std::string_view> split_components(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -70,6 +74,7 @@ std::string expand_home(std::string_view name) {
 }
 
 std::string resolve_host_path(std::string_view name) {
+    if (has_nul(name)) return {};
     std::string expanded = expand_home(name);
     std::string exact = expanded;
     for (char& c : exact)
@@ -96,6 +101,9 @@ std::string resolve_host_path(std::string_view name) {
 }
 
 std::optional<std::string> resolve_below_root(const std::string& root, std::string_view path) {
+    // The host sees a NUL as the end of the path: "..\0x" would pass for a
+    // name here and climb out of the root there.
+    if (has_nul(path)) return std::nullopt;
     std::string host = root;
     bool matching = true;
     std::string clamped = clamp_to_root(path);

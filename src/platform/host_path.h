@@ -16,12 +16,14 @@ namespace tv::platform {
 std::string expand_home(std::string_view name);
 
 // A host path (a name without a drive).  "." and ".." keep their host meaning.
+// Empty for a name holding a NUL byte, which no host path can.
 std::string resolve_host_path(std::string_view name);
 
 // A DOS path below root (a directory drive's root): only entries in the DOS view
 // (host_directory.h) are matched, and ".." stops at the root.  nullopt when a
 // component names an entry that DOS does not see (a link to a directory, a
-// device): the path would leave the DOS view of the tree.
+// device), as the path would leave the DOS view of the tree, and for a path
+// holding a NUL byte.
 std::optional<std::string> resolve_below_root(const std::string& root, std::string_view path);
 
 }  // namespace tv::platform

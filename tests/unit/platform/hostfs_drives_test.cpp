@@ -27,12 +27,18 @@ std::string read_all(std::string_view name) {
     return s;
 }
 
-std::vector<std::string> file_names(std::string_view spec) {
+std::vector<std::string> file_names(std::string_view spec, uint8_t attrs = 0) {
     std::vector<std::string> names;
     DirSearch s;
     FoundEntry e;
-    for (bool ok = s.first(spec, 0, e); ok; ok = s.next(e)) names.push_back(e.name);
+    for (bool ok = s.first(spec, attrs, e); ok; ok = s.next(e)) names.push_back(e.name);
     return names;
+}
+
+// A name with its embedded NUL bytes kept.
+template <size_t N>
+std::string with_nul(const char (&text)[N]) {
+    return std::string(text, N - 1);
 }
 
 class Drives : public ::testing::Test {
@@ -144,7 +150,10 @@ TEST_F(Drives, DosPathsNeverLeaveTheirDrive) {
     };
     for (const Row& r : rows) EXPECT_EQ(read_all(r.name), r.reads) << r.name;
 
-    EXPECT_EQ(file_names("A:\\..\\..\\*.*"), std::vector<std::string>{});
+    EXPECT_EQ(file_names("A:\\..\\..\\*.*", kAttrDirectory), std::vector<std::string>{"ETC"});
+    // A NUL byte would end the host path right after the "..".
+    EXPECT_EQ(file_names(with_nul("A:\\..\0x\\*.*"), kAttrDirectory), std::vector<std::string>{});
+    EXPECT_EQ(read_all(with_nul("A:\\..\0x\\outside.txt")), "<cannot open>");
     {
         auto f = open_file("A:\\..\\..\\escaped.txt", OpenMode::Write);
         ASSERT_TRUE(f);
