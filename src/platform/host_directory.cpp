@@ -17,24 +17,30 @@ namespace {
 
 // Opening a file by its DOS name reads its directory's names again and again, so
 // the last few directories' names are kept.  A kept list is used only while the
-// directory's identity and modification time are unchanged, and only when that
-// time lay at least two seconds in the past when the list was read: a directory
-// changed within the clock's granularity after the reading would otherwise keep
-// its old time and hide the change.
+// directory's identity and change time are unchanged (every entry added, removed
+// or renamed moves the change time, and unlike the modification time nobody can
+// set it back), and only when that time lay at least two seconds in the past when
+// the list was read: a change within the clock's granularity after the reading
+// could otherwise leave the time as it was.
 struct CachedNames {
     std::string dir;
     dev_t dev = 0;
     ino_t ino = 0;
-    struct timespec mtime {};
+    struct timespec mtime {
+    }, ctime{};
     std::vector<HostName> names;
 };
 constexpr size_t kCachedDirectories = 16;
 constexpr time_t kSettledSeconds = 2;
 std::list<CachedNames> cache;
 
+bool same_time(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 bool same_directory(const CachedNames& c, const std::string& dir, const struct stat& st) {
     return c.dir == dir && c.dev == st.st_dev && c.ino == st.st_ino &&
-           c.mtime.tv_sec == st.st_mtim.tv_sec && c.mtime.tv_nsec == st.st_mtim.tv_nsec;
+           same_time(c.mtime, st.st_mtim) && same_time(c.ctime, st.st_ctim);
 }
 
 bool read_names_uncached(const std::string& dir, std::vector<std::string>& names) {
@@ -76,8 +82,9 @@ bool read_host_names(const std::string& dir, std::vector<HostName>& out) {
     out.reserve(names.size());
     for (size_t i = 0; i < names.size(); ++i) out.push_back({std::move(names[i]), dos[i]});
 
-    if (time(nullptr) - st.st_mtim.tv_sec >= kSettledSeconds) {
-        cache.push_front({dir, st.st_dev, st.st_ino, st.st_mtim, out});
+    time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    if (time(nullptr) - changed >= kSettledSeconds) {
+        cache.push_front({dir, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, out});
         if (cache.size() > kCachedDirectories) cache.pop_back();
     }
     return true;

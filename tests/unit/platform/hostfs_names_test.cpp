@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -101,6 +105,22 @@ TEST_F(Names, ListingsGiveTheSameDosNamesOnEveryRun) {
     test::TempTree again;
     make_tree(again, true);
     EXPECT_EQ(listing(again.root() + "/*.*", 0), files);
+}
+
+TEST_F(Names, NamesFollowChangesToASettledDirectory) {
+    // The names of a directory left alone for two seconds are kept between
+    // lookups; wait for that, so the kept names are what is tested.
+    const time_t kOld = time(nullptr) - 3600;
+    tree_.set_mtime("sub dir", kOld);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(read_all("A:\\SUBDIR~1\\INNERF~1.DAT"), "sub dir/Inner File.dat");
+
+    // A change, with the old modification time put back as an unpacker would.
+    tree_.file("sub dir/Inner File.bak", "second");
+    tree_.set_mtime("sub dir", kOld);
+    EXPECT_EQ(listing("A:\\SUBDIR~1\\*.*", 0),
+              (std::set<std::string>{"INNERF~1.DAT", "INNERF~1.BAK"}));
+    EXPECT_EQ(read_all("A:\\SUBDIR~1\\INNERF~1.BAK"), "second");
 }
 
 TEST_F(Names, NewFilesTakeTheNameAsGiven) {
