@@ -49,8 +49,10 @@ size_t File::read(void* buf, size_t n) {
     size_t done = 0;
     while (done < n) {
         if (begin_ == end_) {
-            // A request as large as the buffer goes straight to the backend.
+            // A request as large as the buffer goes straight to the backend; the
+            // emptied buffer then no longer stands for any part of the file.
             if (n - done >= cap_) {
+                begin_ = end_ = 0;
                 int64_t got = backend_->read(out + done, n - done);
                 if (got < 0) error_ = true;
                 if (got == 0) eof_ = true;

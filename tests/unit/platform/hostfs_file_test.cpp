@@ -90,6 +90,13 @@ TEST_P(FileRoundTrip, AgreesWithTheBytesWritten) {
     EXPECT_FALSE(f.eof());
     ASSERT_EQ(f.read(got.data(), 4000), 4000u);
     EXPECT_EQ(got, expected.substr(95, 4000));
+    // A short hop back after a read that emptied the buffer and went on past it.
+    ASSERT_TRUE(f.seek(0, SEEK_SET));
+    EXPECT_EQ(f.getc(), static_cast<unsigned char>(expected[0]));
+    ASSERT_EQ(f.read(got.data(), 4000), 4000u);
+    ASSERT_TRUE(f.seek(-10, SEEK_CUR));
+    ASSERT_EQ(f.read(got.data(), 10), 10u);
+    EXPECT_EQ(got.substr(0, 10), expected.substr(3991, 10));
     ASSERT_TRUE(f.close());
     EXPECT_EQ(tree.read("data.bin"), expected);
 }
