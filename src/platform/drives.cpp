@@ -168,6 +168,9 @@ Volume* drive_volume(char letter) {
         d->volume = std::make_unique<HostVolume>(path);
     else
         d->volume = open_fat_image(path);
+    // An unreadable image is a disk DOS cannot read; the image reader usually
+    // names the reason itself.
+    if (!d->volume && critical_error_code() == 0) record_critical_error(kUnknownMedia);
     d->media = id;
     return d->volume.get();
 }

@@ -100,6 +100,14 @@ TEST_F(Drives, MissingMediaIsNotReadyUntilItArrives) {
     clear_critical_error();
     EXPECT_FALSE(file_exists("B:\\X.TXT"));
     EXPECT_EQ(critical_error_code(), kDriveNotReady + 1);
+
+    // An image that holds no disk at all is a failure the caller can report.
+    tree_.file("no such image.img", "not a disk image");
+    clear_critical_error();
+    DiskSpace space;
+    EXPECT_EQ(disk_space(2, space), SpaceAnswer::Failed);
+    EXPECT_NE(critical_error_code(), 0);
+    EXPECT_NE(critical_error_code(), kDriveNotReady + 1);
 }
 
 TEST_F(Drives, ChangerInsertsItsDisksInNameOrder) {
