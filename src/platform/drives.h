@@ -18,8 +18,12 @@
 
 namespace tv::platform {
 
-// Maps a drive; letter 'A'-'Z' (either case).  A later mapping replaces an earlier one.
+// Maps a drive; letter 'A'-'Z' (either case).  A later mapping replaces an earlier one;
+// an empty path unmaps the letter.
 void map_drive(char letter, std::string_view path);
+// The value of a --drive option, "X=PATH"; false (nothing mapped) when it is not
+// of that form.
+bool map_drive_option(std::string_view option);
 // Reads the TVLDRIVE_A ... TVLDRIVE_Z variables for the letters not mapped yet.
 void map_drives_from_environment();
 void unmap_all_drives();
@@ -31,12 +35,20 @@ std::string drive_mapping(char letter);
 // A changer drive: inserts the next image and returns its file name, or an empty
 // string when the last one was already inserted (the drive is then empty).  On a
 // drive that is not a changer, returns an empty string and changes nothing.
+// Until the first call the drive holds the first image, which that call hands
+// out, so a run that calls next_disk() before each disk reads every image once.
+// The images are looked up again at every call: the next one is the first, in
+// bytewise name order, after the one handed out last.
 bool is_changer(char letter);
 std::string next_disk(char letter);
 
 // The volume of a mapped drive with its media in place; null when the letter is
 // unmapped (invalid drive) or the media is missing (not ready: the critical error
-// is recorded).
+// is recorded).  The volume is kept open between calls and opened again when the
+// media changed (another image inserted, the image file rewritten or replaced,
+// another file system mounted at the directory); the pointer, and files opened on
+// the volume, are valid until then, as a DOS file is only valid until its disk is
+// taken out.
 Volume* drive_volume(char letter);
 
 }  // namespace tv::platform
