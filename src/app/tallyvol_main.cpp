@@ -1,2 +1,4 @@
 // TALLYVOL: the disk cataloguer.
-int main(int, char**) { return 0; }
+#include "app/startup.h"
+
+int main(int argc, char** argv) { tv::run_tallyvol(argc, argv); }

@@ -1,5 +1,9 @@
 #include "console_fixture.h"
 
+#include "app/menu_engine.h"
+#include "app/program.h"
+#include "catalog/catalog.h"
+#include "catalog/database.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -15,6 +19,10 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     mem::set_budget(mem::default_budget());
     platform::clear_abort();
     reset_settings();
+    reset_program();
+    reset_catalog();
+    reset_menus();
+    set_load_merging(false);
     reset_keyboard();
     reset_prompts();
     reset_screen();

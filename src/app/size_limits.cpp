@@ -1,0 +1,150 @@
+#include "app/size_limits.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "app/config_file.h"
+#include "app/file_names.h"
+#include "app/program.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "catalog/catalog.h"
+#include "catalog/database.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "platform/memory.h"
+
+namespace tv {
+namespace {
+
+LimitsInEffect in_effect;
+
+// Each limit holds at least one entry (Root needs a subdirectory slot) and at most
+// the largest table size.
+uint16_t capped(uint16_t v) { return std::clamp<uint16_t>(v, 1, kMaxTableSize); }
+
+bool limits_changed() {
+    const Settings& s = settings();
+    return in_effect.files == 0 || s.max_files != in_effect.files ||
+           s.max_subdirs != in_effect.subdirs || s.max_disks != in_effect.disks;
+}
+
+// Sizes of one entry in the original 16-bit layout: they decide which tables fit
+// in one block of at most 65535 bytes.
+constexpr size_t kDosSubsetEntry = 2, kDosPathEntry = 4, kDosDiskEntry = 2;
+
+int check_and_allocate(int mode) {
+    Settings& s = settings();
+    Catalog& c = catalog();
+    bool changed = limits_changed();
+    bool ask = mode != kLimitsLoadConfiguration || load_is_merging();
+    if (c.disk_count > 0 && changed && ask) {
+        show_message("Size limits cannot be changed with a database in memory.\nDo you want to erase data in memory? ",
+                     kMsgNoBeep | kMsgNoWait);
+        if (!ask_yes_no(0)) {
+            s.max_files = in_effect.files;
+            s.max_subdirs = in_effect.subdirs;
+            s.max_disks = in_effect.disks;
+            return 0;
+        }
+    }
+    if (!changed) return 0;
+    c.previous_subset_valid = false;
+    release_catalog_tables();
+    if (!allocate_tables()) {
+        in_effect = LimitsInEffect{};
+        show_message("Not enough memory.  Do you want to give up and return to DOS? ", kMsgNoWait);
+        if (ask_yes_no(0)) {
+            restore_console();
+            exit_program(1);
+        }
+        program().tables_failed = true;
+        return 1;
+    }
+    program().tables_failed = false;
+    return 0;
+}
+
+}  // namespace
+
+LimitsInEffect& limits_in_effect() { return in_effect; }
+
+bool allocate_tables() {
+    Settings& s = settings();
+    Catalog& c = catalog();
+    s.max_files = capped(s.max_files);
+    s.max_subdirs = capped(s.max_subdirs);
+    s.max_disks = capped(s.max_disks);
+    uint16_t subset_size = std::max(s.max_files, s.max_disks);
+    c.file_table = static_cast<FileRecord*>(mem::alloc_huge(sizeof(FileRecord) * s.max_files));
+    c.subset = static_cast<uint16_t*>(mem::alloc_cleared(subset_size, kDosSubsetEntry));
+    c.subdir_paths = static_cast<char**>(mem::alloc_cleared(s.max_subdirs, kDosPathEntry, sizeof(char*)));
+    c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(s.max_subdirs, kDosDiskEntry));
+    c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * s.max_disks));
+    if (!c.file_table || !c.subset || !c.subdir_paths || !c.subdir_disks || !c.disk_table) {
+        release_catalog_tables();
+        return false;
+    }
+    for (uint16_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
+    for (uint16_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
+    c.max_files = s.max_files;
+    c.max_subdirs = s.max_subdirs;
+    c.max_disks = s.max_disks;
+    c.subset_capacity = subset_size;
+    in_effect = {s.max_files, s.max_subdirs, s.max_disks};
+    if (!make_root()) {
+        release_catalog_tables();
+        return false;
+    }
+    return true;
+}
+
+int size_limits(int mode) {
+    Program& p = program();
+    int result = 0;
+    switch (mode) {
+        case kLimitsStartUp:
+            apply_setting_defaults();
+            if (getconf(1)) p.database_named = false;
+            result = check_and_allocate(mode);
+            if (result == 0) gettvl(0);
+            break;
+        case kLimitsLoadConfiguration: {
+            if (getconf(1)) return 0;
+            result = check_and_allocate(mode);
+            if (result) return result;
+            p.database_name = make_name(".DIR", p.config_name, "");
+            p.database_named = true;
+            if (!load_is_merging()) catalog().changed = false;
+            gettvl(0);
+            break;
+        }
+        case kLimitsApply:
+            result = check_and_allocate(mode);
+            break;
+        case kLimitsAllocateAndShow:
+            result = check_and_allocate(mode);
+            if (result == 0) show_statistics();
+            break;
+    }
+    if (result == 0) p.database_named = false;
+    return result;
+}
+
+void show_statistics() {
+    Catalog& c = catalog();
+    ScreenState& s = screen_state();
+    goto_next_message_row();
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          "
+                  "(%d max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
+                  c.file_count, in_effect.files, c.subdir_count, in_effect.subdirs, c.disk_count,
+                  in_effect.disks, static_cast<long>(mem::free_bytes()), program().database_name.c_str());
+    write_prompt(text);
+    s.next_message_row += 7;
+    s.action_area_written = true;
+}
+
+}  // namespace tv

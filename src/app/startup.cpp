@@ -1,0 +1,264 @@
+#include "app/startup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/display.h"
+#include "app/file_names.h"
+#include "app/menu_engine.h"
+#include "app/menu_tables.h"
+#include "app/program.h"
+#include "app/settings.h"
+#include "app/size_limits.h"
+#include "catalog/catalog.h"
+#include "console/keyboard.h"
+#include "console/macros.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "platform/drives.h"
+#include "platform/host.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace tv {
+namespace {
+
+constexpr const char* kMakerNotice = "Catalogues disks, images and folders on Linux terminals";
+
+void usage() {
+    platform::write_stdout(
+        "Usage: tallyvol [OPTION]... [CONFIGURATION-FILE [DATABASE-FILE]]\n"
+        "A disk cataloguer: keeps a catalogue of the files on a collection of disks.\n\n"
+        "  --drive X=PATH   map drive letter X to a folder, a disk image, or a\n"
+        "                   pattern of images (a disk changer: 'A=~/floppies/*.img');\n"
+        "                   TVLDRIVE_X=PATH in the environment does the same\n"
+        "  --help           show this text and leave\n"
+        "  --version        show the version and leave\n\n"
+        "A CONFIGURATION-FILE or DATABASE-FILE of * keeps the default; a DATABASE-FILE\n"
+        "of = or - is the configuration file's name with the extension .DIR.\n");
+}
+
+// Holds the banner on screen until the clock's seconds have changed twice.
+void pause_for_banner() {
+    int first = platform::time_of_day().second, changes = 0, last = first;
+    while (changes < 2) {
+        platform::sleep_ms(50);
+        int now = platform::time_of_day().second;
+        if (now != last) {
+            ++changes;
+            last = now;
+        }
+    }
+}
+
+bool check_date() {
+    platform::LocalDate d = platform::today();
+    Program& p = program();
+    p.year = static_cast<uint16_t>(d.year - 1900);
+    p.month = static_cast<uint16_t>(d.month);
+    p.day = static_cast<uint16_t>(d.day);
+    if (d.year >= 1993) return true;
+    write_prompt(
+        "You have not initialized the date properly.  This will mess up the\ndate indexed field if "
+        "you add a new disk to the database, as well\nas giving an incorrect creation date for any "
+        "volume labels written.\n\n\nDo you want to continue? ");
+    beep();
+    return ask_yes_no(0) == 1;
+}
+
+void default_file_names() {
+    Program& p = program();
+    auto cwd = platform::current_dir();
+    if (!cwd) {
+        show_message("Unable to determine current working directory", 0);
+        p.config_name = "TALLYVOL.CNF";
+        p.database_name = "TALLYVOL.DIR";
+        return;
+    }
+    p.config_name = make_name(platform::env("TVLICNF").value_or(""), *cwd, "TALLYVOL.CNF");
+    p.database_name = make_name(platform::env("TVLIDIR").value_or(""), *cwd, "TALLYVOL.DIR");
+}
+
+// The two positional arguments: configuration file, database file.
+void apply_file_arguments(const std::vector<std::string>& files) {
+    Program& p = program();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& a = files[i];
+        if (i == 2) {
+            write_strings(true, {"Extra command line parameter(s) starting with ", a.c_str(), " ignored"});
+            newline(kToScreen);
+            break;
+        }
+        if (i == 1) p.database_named = true;
+        if (!a.empty() && a[0] == '*') continue;
+        bool same_name = a == "=" || a == "-";
+        if (i == 0) {
+            if (!same_name) p.config_name = make_name(a, p.config_name, "");
+        } else if (same_name) {
+            p.database_name = make_name(".DIR", p.config_name, "");
+        } else {
+            p.database_name = make_name(a, p.database_name, "");
+        }
+    }
+}
+
+std::vector<std::string> file_arguments;
+
+}  // namespace
+
+bool read_command_line(const std::vector<std::string>& args, int& status) {
+    file_arguments.clear();
+    size_t i = 1;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a.size() < 2 || a[0] != '-' || a[1] != '-') break;
+        if (a == "--help") {
+            usage();
+            status = 0;
+            return false;
+        }
+        if (a == "--version") {
+            platform::write_stdout(std::string("TALLYVOL ") + kVersionText + "\n");
+            status = 0;
+            return false;
+        }
+        std::string value;
+        if (a.rfind("--drive=", 0) == 0) {
+            value = a.substr(8);
+        } else if (a == "--drive" && i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            platform::write_stdout("tallyvol: unknown option " + a + " (try --help)\n");
+            status = 2;
+            return false;
+        }
+        char letter = value.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+        if (value.size() < 3 || value[1] != '=' || letter < 'A' || letter > 'Z') {
+            platform::write_stdout("tallyvol: --drive takes X=PATH with a letter A-Z: " + value + "\n");
+            status = 2;
+            return false;
+        }
+        platform::map_drive(letter, value.substr(2));
+    }
+    for (; i < args.size(); ++i) file_arguments.push_back(args[i]);
+    return true;
+}
+
+bool start_up(const std::vector<std::string>& args, StartUp& how) {
+    Program& p = program();
+    p.dos_version = 622;
+    display_setup(-1);
+    void* scratch = mem::alloc(1024);
+    if (!scratch) {
+        show_message("Not enough memory to run program", 0);
+        how.exit_status = 1;
+        return false;
+    }
+    clear_screen();
+    show_banner();
+    if (!video_method() && settings().menu_screen_height > 24)
+        write_prompt("If you see garbage characters below, see the overview section of the manual.\n\n");
+    if (how.pause) pause_for_banner();
+    if (!check_date()) {
+        how.exit_status = 0;
+        return false;
+    }
+    platform::install_break_hook();
+    default_file_names();
+    (void)args;
+    apply_file_arguments(file_arguments);
+    keyboard_macros(0);
+    if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
+    return true;
+}
+
+void run_tallyvol(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    int status = 0;
+    if (!read_command_line(args, status)) std::exit(status);
+    platform::map_drives_from_environment();
+    platform::set_terminal(platform::make_posix_terminal());
+    StartUp how;
+    if (!start_up(args, how)) {
+        restore_console();
+        exit_program(how.exit_status);
+    }
+    while (true) run_menu(main_menu(), true);
+}
+
+void restore_console() {
+    set_raw_mode(2);
+    ScreenState& s = screen_state();
+    uint16_t method = s.method;
+    s.method = s.startup_method;
+    apply_colours(true);
+    s.method = method;
+    clear_screen();
+    flush_screen();
+    platform::terminal().suspend();
+}
+
+void exit_program(int status) { std::exit(status); }
+
+void first_menu_checks() {
+    Program& p = program();
+    if (p.no_database_notice && catalog().disk_count == 0) {
+        p.no_database_notice = false;
+        show_message("No database loaded", kMsgNoBeep | kMsgNoWait);
+    }
+    int64_t left = mem::free_bytes();
+    if (left < 4096) {
+        char text[80];
+        std::snprintf(text, sizeof text, "Warning, only %ld bytes of memory left", static_cast<long>(left));
+        show_message(text, kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
+    }
+    platform::clear_abort();
+}
+
+void show_banner() {
+    write_strings(true, {"\nTALLYVOL disk indexing program version ", kVersionText, " - ", kReleaseDate,
+                         "\n", kMakerNotice, "\n", "Standard version for most MS/PC-DOS machines", "\n"});
+}
+
+void quit_program(int quick) {
+    bool unsaved = catalog().changed && catalog().disk_count > 0;
+    if (!(quick && !unsaved)) {
+        if (unsaved) show_message("Warning: in-memory data has not been saved to disk\n", kMsgNoWait);
+        show_message("\nReturn to DOS? ", kMsgNoBeep | kMsgNoWait);
+        if (!ask_yes_no(unsaved ? 0 : 1)) return;
+    }
+    restore_console();
+    exit_program(0);
+}
+
+void push_to_dos() {
+    Settings& s = settings();
+    Program& p = program();
+    std::string shell = platform::env("COMSPEC").value_or(platform::env("SHELL").value_or("/bin/sh"));
+    restore_console();
+    if (s.change_prompt && p.prompt_changed) {
+        const std::string line = "type EXIT to return to Tallyvol";
+        platform::set_env("PROMPT", line + "$_" + platform::env("PROMPT").value_or("$n$g"));
+        platform::set_env("PS1", line + "\n" + platform::env("PS1").value_or("$ "));
+        p.prompt_changed = false;
+    }
+    platform::write_stdout("\nLoading secondary command processor, type EXIT to return to TALLYVOL\n");
+    int status = platform::run_program(shell);
+    platform::terminal().resume();
+    display_setup(s.method);
+    clear_screen();
+    if (status != 0) {
+        show_message("Error executing program or unable to load ", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
+        show_message(shell.c_str(), kMsgNoBeep | kMsgSameLine);
+    }
+    set_raw_mode(1);
+}
+
+}  // namespace tv

@@ -1,0 +1,376 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/program.h"
+#include "app/settings.h"
+#include "app/size_limits.h"
+#include "app/config_file.h"
+#include "catalog/catalog.h"
+#include "catalog/database.h"
+#include "catalog/db_format.h"
+#include "console/file_window.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "indexing/disk_errors.h"
+#include "platform/file.h"
+#include "platform/memory.h"
+
+namespace tv {
+namespace {
+
+bool merging = false;
+bool merge_asked = false;
+
+// The state of one load, with the progress markers of the error report.
+struct Load {
+    platform::File* file = nullptr;
+    int D0 = 0, S0 = 0, F0 = 0;  // counts before the load
+    int D = 0, S = 0, F = 0;     // counts after it
+    bool release1 = false;
+    int nv = -1, ns = -1, nf = -1;
+    bool check_subdirs = true;
+    bool first_member_fault = true;
+    int v = 0;   // disk of the last record with a valid disk number
+    int w = 0;   // disk last named in a "Please reindex" line
+    bool reindex_asked = false;
+    bool truncated = false;
+    bool root_read = false;
+};
+
+enum class Outcome { Done, ReadError, OutOfMemory };
+
+const char* disk_name(int d) {
+    Catalog& c = catalog();
+    return d >= 0 && d < c.max_disks ? c.disk_table[d].name : "";
+}
+
+void say(const char* text) { write_text(text, kToScreen); }
+
+Outcome read_disks(Load& L) {
+    for (int i = L.D0; i < L.D; ++i) {
+        L.nv = i;
+        DiskRecord& d = disk_at(static_cast<uint16_t>(i));
+        d = DiskRecord{};
+        uint8_t block[kDiskBlock];
+        if (L.file->read(d.name, 11) != 11) return Outcome::ReadError;
+        d.name[11] = '\0';
+        if (L.file->read(block, kDiskBlock) != kDiskBlock) return Outcome::ReadError;
+        decode_disk_block(block, d);
+    }
+    return Outcome::Done;
+}
+
+Outcome read_subdirs(Load& L) {
+    Catalog& c = catalog();
+    char line[256];
+    if (merging) {
+        read_word(*L.file);
+        if (!read_text_line(line, 255, *L.file)) return Outcome::ReadError;
+    }
+    for (int i = L.S0; i < L.S; ++i) {
+        uint16_t disk = static_cast<uint16_t>(L.D0 + read_word(*L.file));
+        if (disk == 0xFFFF) return Outcome::ReadError;
+        if (!read_text_line(line, 255, *L.file)) return Outcome::ReadError;
+        char* path = mem::copy_text(line);
+        if (!path) return Outcome::OutOfMemory;
+        c.subdir_disks[i] = disk;
+        c.subdir_paths[i] = path;
+        L.ns = i;
+        if (i == 0) L.root_read = true;
+    }
+    return Outcome::Done;
+}
+
+void report_inconsistent_subdir(Load& L, const FileRecord& r) {
+    int named = r.disk_number();
+    if (named >= L.D) named = L.v + 1 < L.D ? L.v + 1 : L.D - 1;
+    write_strings(true, {"\nInconsistent subdirectory info found starting at disk ", disk_name(named),
+                         "\nContact DRAXOM for help with data recovery"});
+    wait_for_menu();
+    L.check_subdirs = false;
+}
+
+// Puts right a member whose disk or archive does not fit: it keeps its archive only
+// when the archive lies before it on the same disk and is no member itself.
+void repair_member(Load& L, int index, FileRecord& r) {
+    Catalog& c = catalog();
+    if (r.disk_number() != L.v) {
+        if (L.first_member_fault) {
+            L.first_member_fault = false;
+            show_message(
+                "Invalid volume number found for archive file member(s).  Attempting\nrepair, "
+                "some disks may be flagged for reindexing",
+                0);
+        }
+        r.disk = static_cast<uint16_t>(L.v | ARCHIVE_MEMBER);
+    }
+    bool keeps = r.parent < index && !c.file_table[r.parent].is_member() &&
+                 c.file_table[r.parent].disk_number() == L.v;
+    if (keeps) return;
+    if (L.w != L.v) {
+        L.w = L.v;
+        write_strings(true, {"Please reindex ", disk_name(L.v), "\n"});
+        L.reindex_asked = true;
+    }
+    r.parent = 0;
+    r.disk = static_cast<uint16_t>(L.v);
+}
+
+Outcome read_text_field(Load& L, size_t capacity, char*& field, bool is_comment) {
+    int marker = L.file->getc();
+    if (marker < 0) return Outcome::ReadError;
+    if (marker != 'C') return Outcome::Done;
+    static char line[1025];
+    if (!read_text_line(line, capacity, *L.file)) return Outcome::ReadError;
+    if (is_comment && std::strlen(line) > settings().max_comment_length) {
+        line[settings().max_comment_length] = '\0';
+        trim_blanks(line);
+        L.truncated = true;
+    }
+    if (!line[0]) return Outcome::Done;
+    field = mem::copy_text(line);
+    return field ? Outcome::Done : Outcome::OutOfMemory;
+}
+
+Outcome read_files(Load& L) {
+    Catalog& c = catalog();
+    for (int i = L.F0; i < L.F; ++i) {
+        L.nf = i;
+        FileRecord& r = c.file_table[i];
+        r = FileRecord{};
+        uint8_t block[kFileBlock];
+        if (L.file->read(block, kFileBlock) != kFileBlock) return Outcome::ReadError;
+        decode_file_block(block, r);
+        if (merging) {
+            r.disk = static_cast<uint16_t>((r.disk & ARCHIVE_MEMBER) |
+                                           ((r.disk_number() + L.D0) & ~ARCHIVE_MEMBER));
+            if (r.is_member())
+                r.parent = static_cast<uint16_t>(r.parent + L.F0);
+            else if (r.parent > 0)
+                r.parent = static_cast<uint16_t>(r.parent + L.S0 - 1);
+        }
+        int peek = L.file->getc();
+        if (peek < 0) return Outcome::ReadError;
+        if (L.check_subdirs && !r.is_member() && r.parent > 0 &&
+            (r.parent >= L.S || c.subdir_disks[r.parent] != r.disk_number()))
+            report_inconsistent_subdir(L, r);
+        if (r.is_member()) repair_member(L, i, r);
+        if (r.disk_number() <= L.D - 1) L.v = r.disk_number();
+
+        // The comment marker was read ahead of the checks.
+        if (peek == 'C') {
+            static char line[1025];
+            if (!read_text_line(line, 1024, *L.file)) return Outcome::ReadError;
+            if (std::strlen(line) > settings().max_comment_length) {
+                line[settings().max_comment_length] = '\0';
+                trim_blanks(line);
+                L.truncated = true;
+            }
+            if (line[0] && !(r.comment = mem::copy_text(line))) return Outcome::OutOfMemory;
+        }
+        if (!L.release1) {
+            Outcome o = read_text_field(L, 255, r.category, false);
+            if (o != Outcome::Done) return o;
+        }
+    }
+    return Outcome::Done;
+}
+
+// Takes back what this load added, leaving the counts of before.
+void roll_back(Load& L) {
+    Catalog& c = catalog();
+    int keep = L.S0 > 0 ? L.S0 : (L.root_read ? 1 : 0);
+    for (int i = keep; i <= L.ns; ++i) {
+        mem::release(c.subdir_paths[i]);
+        c.subdir_paths[i] = nullptr;
+    }
+    for (int i = L.F0; i <= L.nf && i < c.max_files; ++i) {
+        FileRecord& r = c.file_table[i];
+        mem::release(r.comment);
+        mem::release(r.category);
+        r.comment = r.category = nullptr;
+    }
+    c.subdir_count = static_cast<uint16_t>(keep);
+    c.disk_count = static_cast<uint16_t>(L.D0);
+    c.file_count = static_cast<uint16_t>(L.F0);
+    if (c.subdir_count == 0) make_root();
+}
+
+void end_load() {
+    merging = false;
+    merge_asked = false;
+}
+
+// A plain load has freed the catalogue before it reads: every refusal after that
+// point leaves an empty catalogue that still has its Root entry.
+void refuse(Load& L) {
+    if (!merging && catalog().subdir_count == 0) make_root();
+    L.file->close();
+}
+
+bool ask_merge() {
+    Catalog& c = catalog();
+    if (merge_asked || c.disk_count == 0) return true;
+    write_prompt("\nMerge with in-memory database? ");
+    merging = ask_yes_no(-1) == 1;
+    merge_asked = true;
+    if (!merging && c.changed) {
+        write_prompt(
+            "\nDatabase has not been saved, reading will destroy the in-memory data.\nDo you want "
+            "to do this? ");
+        if (!ask_yes_no(0)) return false;
+    }
+    return true;
+}
+
+void load_file(const std::string& name) {
+    Catalog& c = catalog();
+    auto file = platform::open_file(name, platform::OpenMode::Read);
+    if (!file) {
+        char text[400];
+        std::snprintf(text, sizeof text, "File %s not found, any in-memory\ndata preserved, default name updated",
+                      name.c_str());
+        show_message(text, 0);
+        return;
+    }
+    Load L;
+    L.file = file.get();
+    c.previous_subset_valid = false;
+    if (merging) {
+        L.D0 = c.disk_count;
+        L.S0 = c.subdir_count;
+        L.F0 = c.file_count;
+    } else {
+        free_catalog();
+    }
+    void* token = mem::alloc(2048);  // the stream buffer of the load
+    if (!token) {
+        refuse(L);
+        show_message("Out of memory in routine gettvl, quit and restart recommended", 0);
+        return;
+    }
+    struct Release {
+        void* p;
+        ~Release() { mem::release(p); }
+    } release{token};
+
+    write_strings(false, {"\nLoading from ", name.c_str(), "..."});
+    char line[16];
+    Outcome outcome = Outcome::ReadError;
+    do {
+        if (!read_text_line(line, 9, *L.file)) break;
+        if (std::strcmp(line, kExtendedMagic) == 0) {
+            refuse(L);
+            show_message("This database requires TALLYVOL/Extended", 0);
+            return;
+        }
+        if (std::strcmp(line, kDatabaseMagic) != 0) {
+            refuse(L);
+            char text[400];
+            std::snprintf(text, sizeof text, "%s is not a TALLYVOL database!", name.c_str());
+            show_message(text, 0);
+            return;
+        }
+        if (!read_text_line(line, 7, *L.file)) break;
+        L.release1 = line[0] == '1';
+        uint16_t d = read_word(*L.file), s = read_word(*L.file), f = read_word(*L.file);
+        if (d == 0xFFFF || s == 0xFFFF || f == 0xFFFF || s == 0) break;
+        L.D = L.D0 + d;
+        L.S = L.S0 + s - (merging ? 1 : 0);
+        L.F = L.F0 + f;
+        L.v = L.D0;
+        L.w = L.D;
+        if (L.D > c.max_disks || L.S > c.max_subdirs || L.F > c.max_files) {
+            refuse(L);
+            char text[120];
+            std::snprintf(text, sizeof text, "Database too large, requires %d files, %d subdirectories, %d disks",
+                          L.F, L.S, L.D);
+            show_message(text, kMsgNoWait);
+            show_message("Configuration info must be changed to read this database.", 0);
+            return;
+        }
+        if ((outcome = read_disks(L)) != Outcome::Done) break;
+        if ((outcome = read_subdirs(L)) != Outcome::Done) break;
+        outcome = read_files(L);
+    } while (false);
+
+    if (outcome == Outcome::OutOfMemory) {
+        L.file->close();
+        roll_back(L);
+        show_message("Out of memory in routine gettvl, quit and restart recommended", 0);
+        return;
+    }
+    if (outcome == Outcome::ReadError) {
+        char text[100];
+        std::snprintf(text, sizeof text, "Error reading database, nv, ns, nf = %d, %d, %d.", L.nv, L.ns, L.nf);
+        show_message(text, 0);
+        L.file->close();
+        roll_back(L);
+        return;
+    }
+
+    c.disk_count = static_cast<uint16_t>(L.D);
+    c.subdir_count = static_cast<uint16_t>(L.S);
+    c.file_count = static_cast<uint16_t>(L.F);
+    if (!L.file->close())
+        show_message("\nError closing file", 0);
+    else
+        say("\n\nDatabase load completed");
+    if (L.truncated) show_message("Warning, long comment(s) were found and truncated", 0);
+    c.changed = merging;
+    if (L.reindex_asked) wait_for_menu();
+}
+
+}  // namespace
+
+bool load_is_merging() { return merging; }
+void set_load_merging(bool m) {
+    merging = m;
+    merge_asked = m;
+}
+
+void ask_database_name(int direction) {
+    write_strings(true, {"Enter/edit ", direction ? "output" : "input", " database file name"});
+    if (program().is_tallyvol) write_prompt(", TAB popup,");
+    write_strings(true, {" or ", "ESC", ":\n"});
+    char name[kNameCapacity + 1] = {};
+    std::strncpy(name, program().database_name.c_str(), kNameCapacity);
+    edit_file_name(name, program().is_tallyvol);
+    program().database_name = name;
+}
+
+void gettvl(int mode) {
+    if (!ask_merge()) {
+        end_load();
+        return;
+    }
+    if (mode == 1) {
+        ask_configuration_name(0);
+        if (command_aborted()) {
+            end_load();
+            return;
+        }
+        size_limits(kLimitsLoadConfiguration);
+        end_load();
+        return;
+    }
+    Program& p = program();
+    if (p.database_named) {
+        p.database_named = false;
+    } else {
+        ask_database_name(0);
+        if (command_aborted()) {
+            end_load();
+            return;
+        }
+    }
+    if (drive_ready(p.database_name.c_str())) {
+        end_load();
+        return;
+    }
+    load_file(p.database_name);
+    end_load();
+}
+
+}  // namespace tv

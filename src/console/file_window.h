@@ -1,0 +1,22 @@
+// The file window: a Tab in a file name prompt opens it on the name's directory;
+// the user walks directories and picks a file.
+#pragma once
+
+#include <cstddef>
+
+namespace tv {
+
+// Capacity of the file name buffers of the prompts (a whole host path fits).
+constexpr size_t kNameCapacity = 255;
+
+// On a choice the chosen file's full name is copied into name (capacity
+// characters); on Esc the command-aborted flag is set and name is unchanged.
+void selwin(char* name, size_t capacity);
+
+// Edits a file name at the cursor in a 60-column field that scrolls, with the
+// file window on Tab (when allowed): the prompts for configuration, database and
+// other file names.  Returns the key that ended the edit (Esc sets the
+// command-aborted flag).
+int edit_file_name(char* name, bool allow_window);
+
+}  // namespace tv

@@ -1,0 +1,91 @@
+#include "catalog_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/settings.h"
+#include "app/size_limits.h"
+#include "console/prompts.h"
+#include "platform/memory.h"
+
+namespace tv::test {
+
+void make_tables(uint16_t files, uint16_t subdirs, uint16_t disks) {
+    reset_catalog();
+    settings().max_files = files;
+    settings().max_subdirs = subdirs;
+    settings().max_disks = disks;
+    if (!allocate_tables()) throw std::runtime_error("test catalogue tables could not be allocated");
+}
+
+int add_test_disk(const char* name, uint16_t date_indexed, uint32_t total, uint32_t free_bytes, char bootable) {
+    Catalog& c = catalog();
+    DiskRecord& d = c.disk_table[c.disk_count];
+    d = DiskRecord{};
+    std::strncpy(d.name, name, 11);
+    pad_name(d.name, 11);
+    d.date_indexed = date_indexed;
+    d.total_bytes = total;
+    d.free_bytes = free_bytes;
+    d.bootable = bootable;
+    return c.disk_count++;
+}
+
+int add_test_subdir(int disk, const char* path) {
+    Catalog& c = catalog();
+    c.subdir_disks[c.subdir_count] = static_cast<uint16_t>(disk);
+    c.subdir_paths[c.subdir_count] = mem::copy_text(path);
+    return c.subdir_count++;
+}
+
+int add_test_file(int disk, int parent, const char* name, const char* ext, uint32_t size, uint16_t date,
+                  uint16_t time, const char* comment, const char* category, bool member) {
+    Catalog& c = catalog();
+    FileRecord& f = c.file_table[c.file_count];
+    f = FileRecord{};
+    std::strncpy(f.name, name, 8);
+    std::strncpy(f.ext, ext, 3);
+    f.size = size;
+    f.date = date;
+    f.time = time;
+    f.disk = static_cast<uint16_t>(disk | (member ? ARCHIVE_MEMBER : 0));
+    f.parent = static_cast<uint16_t>(parent);
+    if (comment) f.comment = mem::copy_text(comment);
+    if (category) f.category = mem::copy_text(category);
+    return c.file_count++;
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tallyvol-test-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace tv::test

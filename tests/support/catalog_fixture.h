@@ -1,0 +1,42 @@
+// Building small catalogues for tests, and temporary folders for their files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalog/catalog.h"
+
+namespace tv::test {
+
+// Allocates empty catalogue tables of the given sizes (with the Root entry).
+void make_tables(uint16_t files, uint16_t subdirs, uint16_t disks);
+
+// Appends a disk (the name is padded to 11 characters); returns its index.
+int add_test_disk(const char* name, uint16_t date_indexed = dos_date(1993, 3, 1),
+                  uint32_t total = 1457664, uint32_t free_bytes = 1000, char bootable = 'N');
+// Appends a subdirectory entry of a disk; returns its index.
+int add_test_subdir(int disk, const char* path);
+// Appends a file record; returns its index.  For a member, parent is the archive's index.
+int add_test_file(int disk, int parent, const char* name, const char* ext, uint32_t size = 0,
+                  uint16_t date = dos_date(1993, 3, 3), uint16_t time = dos_time(14, 5, 30),
+                  const char* comment = nullptr, const char* category = nullptr, bool member = false);
+
+// A temporary folder removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::string& bytes);
+bool exists(const std::string& path);
+
+}  // namespace tv::test
