@@ -34,12 +34,13 @@ bool FatVolume::resolve(std::string_view path, Found& out) {
             continue;
         }
         if (!read_directory(*fs_, inside.back(), slots)) return false;
-        auto named = std::find_if(slots.begin(), slots.end(), [&](const DirSlot& s) {
-            return slot_kind(s.raw) == SlotKind::Entry &&
-                   names_entry(component, reinterpret_cast<const char*>(s.raw));
-        });
-        if (named == slots.end()) return false;
-        found.entry = decode_entry(named->raw, fs_->layout.type);
+        bool named = false;
+        for (const DirSlot& slot : slots) {
+            if (slot_kind(slot.raw) != SlotKind::Entry) continue;
+            found.entry = decode_entry(slot.raw, fs_->layout.type);
+            if ((named = names_entry(component, found.entry.name11))) break;
+        }
+        if (!named) return false;
         found.is_directory = (found.entry.attrib & kAttrDirectory) != 0;
         found.cluster = 0;
         if (found.is_directory) {

@@ -124,6 +124,7 @@ TEST_F(FatImageRead, PathLookup) {
         {"..\\..\\COMMAND.COM", File},
         {"GAMES\\DOOM\\..\\..\\..\\README", File},
         {"DOCS\\longfi~1.txt", File},
+        {"\xE5.TXT", File},
         {"", Directory},
         {"..", Directory},
         {"Games\\Doom", Directory},
