@@ -50,6 +50,12 @@ void write_host_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+uint32_t le_at(const std::string& bytes, size_t at, size_t n) {
+    uint32_t v = 0;
+    for (size_t i = n; i > 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes.at(at + i - 1));
+    return v;
+}
+
 bool have_program(const std::string& name) {
     const char* path = getenv("PATH");
     std::stringstream dirs(path != nullptr ? path : "");

@@ -34,6 +34,9 @@ class FatScratchDir {
 std::string read_host_file(const std::string& path);
 void write_host_file(const std::string& path, const std::string& bytes);
 
+// The little-endian number of n bytes (1, 2 or 4) at offset `at` of an image's bytes.
+uint32_t le_at(const std::string& bytes, size_t at, size_t n);
+
 // Whether a program is on the PATH.
 bool have_program(const std::string& name);
 // Runs a shell command and answers its standard output; exit status in *status.

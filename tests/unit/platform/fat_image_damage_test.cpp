@@ -160,10 +160,9 @@ TEST_F(FatImageDamage, EveryTruncationOfASmallImage) {
 // the boot sector, and the first cluster of every subdirectory.
 std::vector<std::pair<size_t, size_t>> metadata_ranges(const std::string& image, Volume& v,
                                                        const test::WalkedTree& tree) {
-    auto u8 = [&](size_t at) { return static_cast<uint8_t>(image[at]); };
-    auto u16 = [&](size_t at) { return static_cast<size_t>(u8(at) | (u8(at + 1) << 8)); };
-    size_t bps = u16(0x0B), spc = u8(0x0D), reserved = u16(0x0E), fats = u8(0x10);
-    size_t root_entries = u16(0x11), spf = u16(0x16);
+    auto field = [&](size_t at, size_t n) { return size_t{test::le_at(image, at, n)}; };
+    size_t bps = field(0x0B, 2), spc = field(0x0D, 1), reserved = field(0x0E, 2);
+    size_t fats = field(0x10, 1), root_entries = field(0x11, 2), spf = field(0x16, 2);
     size_t fat_start = reserved * bps, root_start = fat_start + fats * spf * bps;
     size_t data_start = root_start + root_entries * 32;
     std::vector<std::pair<size_t, size_t>> ranges = {{fat_start, data_start}};

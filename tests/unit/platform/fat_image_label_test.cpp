@@ -8,6 +8,7 @@
 #include "platform/critical_error.h"
 #include "platform/fat_image.h"
 #include "support/fat_fixtures.h"
+#include "support/fat_mtools.h"
 
 namespace tv::platform {
 namespace {
@@ -19,14 +20,9 @@ class FatImageLabel : public ::testing::Test {
     void SetUp() override { install_guard(); }
     void TearDown() override { remove_guard(); }
 
-    // The label mtools reads from the image, or "" when mlabel is missing.
+    // The label mtools reads from the image, or "" without mtools.
     static std::string mlabel_says(const std::string& image) {
-        if (!test::have_program("mlabel")) return "";
-        int status;
-        std::string out = test::run_command(
-            "MTOOLS_SKIP_CHECK=1 mlabel -s -i " + test::shell_quote(image) + " ::", &status);
-        EXPECT_EQ(status, 0) << out;
-        return out;
+        return test::have_mtools() ? test::run_mtools("mlabel", image, "-s ::") : "";
     }
 
     // The label and listing after write_label(), from a fresh look at the file.

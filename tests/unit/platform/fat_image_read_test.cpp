@@ -34,6 +34,18 @@ class FatImageRead : public ::testing::Test {
         return out;
     }
 
+    // Both volumes hold the same directories, entries and file bytes.
+    static void expect_same_tree(Volume& a, Volume& b) {
+        test::WalkedTree ta = test::walk_tree(a), tb = test::walk_tree(b);
+        ASSERT_EQ(ta.dirs.size(), tb.dirs.size());
+        for (const auto& [path, entries] : ta.dirs) {
+            EXPECT_EQ(test::describe(entries), test::describe(tb.dirs[path])) << path;
+        }
+        EXPECT_TRUE(ta.files == tb.files);
+        EXPECT_TRUE(ta.failed.empty());
+        EXPECT_TRUE(tb.failed.empty());
+    }
+
     static const FoundEntry* find(const std::vector<FoundEntry>& entries, const char* name) {
         for (const FoundEntry& e : entries) {
             if (std::strcmp(e.name, name) == 0) return &e;
@@ -247,13 +259,7 @@ TEST_F(FatImageRead, EarlyFloppiesWithoutParameterBlock) {
         auto b = open_fat_image(c.without_bpb);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr) << c.without_bpb;
-        test::WalkedTree ta = test::walk_tree(*a), tb = test::walk_tree(*b);
-        ASSERT_EQ(ta.dirs.size(), tb.dirs.size());
-        for (const auto& [path, entries] : ta.dirs) {
-            EXPECT_EQ(test::describe(entries), test::describe(tb.dirs[path])) << path;
-        }
-        EXPECT_TRUE(ta.files == tb.files);
-        EXPECT_TRUE(tb.failed.empty());
+        expect_same_tree(*a, *b);
         DiskSpace sa, sb;
         ASSERT_TRUE(a->space(sa));
         ASSERT_TRUE(b->space(sb));
@@ -262,6 +268,20 @@ TEST_F(FatImageRead, EarlyFloppiesWithoutParameterBlock) {
         EXPECT_EQ(sa.sectors_per_cluster, sb.sectors_per_cluster);
     }
     EXPECT_EQ(critical_error_code(), 0);
+}
+
+// An image too big to be read whole is read in cached blocks, and reads the same.
+TEST_F(FatImageRead, BigImageReadsLikeSmallOne) {
+    test::FatScratchDir dir;
+    std::string big = dir.path("big.img");
+    std::string bytes = test::read_host_file(fat_image("disk144.img"));
+    bytes.resize(5 * 1024 * 1024 + 123, '\0');
+    test::write_host_file(big, bytes);
+    auto a = open_image("disk144.img");
+    auto b = open_fat_image(big);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    expect_same_tree(*a, *b);
 }
 
 TEST_F(FatImageRead, HardDiskImageUsesItsFatPartition) {
