@@ -45,8 +45,8 @@ bool FatDisk::open(const std::string& path) {
     path_ = path;
     size_ = static_cast<uint64_t>(st.st_size);
     if (size_ <= kWholeImageLimit) {
-        whole_.resize(size_);
-        int64_t got = read_fully(fd, 0, whole_.data(), whole_.size());
+        whole_.reset(new uint8_t[size_]);
+        int64_t got = read_fully(fd, 0, whole_.get(), size_);
         ::close(fd);
         if (got < 0) {
             record_critical_error(kReadFault);
@@ -54,7 +54,6 @@ bool FatDisk::open(const std::string& path) {
         }
         // A file that shrank while it was read is as long as what was read.
         size_ = static_cast<uint64_t>(got);
-        whole_.resize(size_);
         whole_loaded_ = true;
         return true;
     }
@@ -80,7 +79,7 @@ bool FatDisk::read(uint64_t offset, void* out, size_t n) {
     }
     auto* dest = static_cast<uint8_t*>(out);
     if (whole_loaded_) {
-        if (n > 0) std::memcpy(dest, whole_.data() + offset, n);
+        if (n > 0) std::memcpy(dest, whole_.get() + offset, n);
         return true;
     }
     while (n > 0) {
@@ -123,7 +122,7 @@ FatDisk::WriteResult FatDisk::write(uint64_t offset, const void* data, size_t n)
         return WriteResult::Failed;
     }
     if (whole_loaded_) {
-        if (n > 0) std::memcpy(whole_.data() + offset, src, n);
+        if (n > 0) std::memcpy(whole_.get() + offset, src, n);
     } else {
         blocks_.clear();
     }

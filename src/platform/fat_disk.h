@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,7 @@ class FatDisk {
     int fd_ = -1;
     uint64_t size_ = 0;
     bool whole_loaded_ = false;
-    std::vector<uint8_t> whole_;
+    std::unique_ptr<uint8_t[]> whole_;  // left uninitialised: the read fills it
     std::unordered_map<uint64_t, std::vector<uint8_t>> blocks_;
 };
 

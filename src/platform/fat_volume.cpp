@@ -1,7 +1,6 @@
 #include "platform/fat_volume.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/critical_error.h"
 #include "platform/fat_file_reader.h"

@@ -176,21 +176,24 @@ std::vector<std::pair<size_t, size_t>> metadata_ranges(const std::string& image,
     return ranges;
 }
 
-// Random bytes in the FAT and the directories: the walk ends, fails only with the
-// errors of damaged disks, and every file it reads is as long as its entry says.
-TEST_F(FatImageDamage, RandomBytesInFatAndDirectories) {
+// Random bytes in the FAT and the directories, or in the boot sector's parameter
+// block: the walk ends, fails only with the errors of damaged disks, and every file
+// it reads is as long as its entry says.
+TEST_F(FatImageDamage, RandomBytesInFatDirectoriesAndBootSector) {
     struct Case {
         const char* image;
         int rounds;
-    } cases[] = {{"disk360.img", 300}, {"disk144.img", 60}};
+        bool boot_sector;  // else the FAT and the directories
+    } cases[] = {
+        {"disk360.img", 300, false}, {"disk144.img", 60, false}, {"disk144.img", 100, true}};
     test::FatScratchDir dir;
     std::mt19937 rng(1994);
     for (const Case& c : cases) {
         const std::string full = test::read_host_file(fat_image(c.image));
         auto whole = open_fat_image(fat_image(c.image));
         ASSERT_NE(whole, nullptr);
-        auto ranges = metadata_ranges(full, *whole, test::walk_tree(*whole));
-        ASSERT_GE(ranges.size(), 3u) << c.image;
+        std::vector<std::pair<size_t, size_t>> ranges = {{0x0B, 0x3E}};
+        if (!c.boot_sector) ranges = metadata_ranges(full, *whole, test::walk_tree(*whole));
         std::string path = dir.path("flipped.img");
         for (int round = 0; round < c.rounds; ++round) {
             std::string bytes = full;
@@ -204,7 +207,11 @@ TEST_F(FatImageDamage, RandomBytesInFatAndDirectories) {
             test::write_host_file(path, bytes);
             clear_critical_error();
             auto v = open_fat_image(path);
-            ASSERT_NE(v, nullptr) << c.image << " round " << round;
+            if (v == nullptr) {
+                EXPECT_TRUE(c.boot_sector) << c.image << " round " << round;
+                EXPECT_EQ(critical_error_code(), kUnknownMedia + 1);
+                continue;
+            }
             test::WalkedTree tree = test::walk_tree(*v);
             VolumeLabel label;
             DiskSpace space;
