@@ -64,6 +64,8 @@ constexpr uint16_t kActiveFatMask = 0x0F;
 // The cluster counts that decide the FAT type.
 constexpr uint64_t kMinFat16Clusters = 4085;
 constexpr uint64_t kMinFat32Clusters = 65525;
+// Cluster numbers stay below FAT32's bad-cluster mark, 0FFFFFF7h.
+constexpr uint64_t kMaxFat32Clusters = 0x0FFFFFF5;
 
 bool power_of_two_between(uint32_t v, uint32_t lo, uint32_t hi) {
     return v >= lo && v <= hi && (v & (v - 1)) == 0;
@@ -117,7 +119,7 @@ bool parse_boot_sector(const uint8_t* s, FatLayout& out) {
     bool fat32_fields = l.root_entries == 0 && fat16_size == 0;
     bool fat16_fields = l.root_entries != 0 && fat16_size != 0;
     if (l.type == FatType::Fat32 ? !fat32_fields : !fat16_fields) return false;
-    if (clusters > 0x0FFFFFF5) return false;
+    if (clusters > kMaxFat32Clusters) return false;
     l.cluster_count = static_cast<uint32_t>(clusters);
     // The FAT must have an entry for every cluster.
     uint64_t fat_entries =
