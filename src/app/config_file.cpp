@@ -176,6 +176,13 @@ void report_read_error(const std::string& name) {
 
 }  // namespace
 
+bool write_configuration_file(const std::string& name) {
+    auto file = platform::open_file(name, platform::OpenMode::Write);
+    if (!file) return false;
+    bool written = write_configuration(*file);
+    return file->close() && written;
+}
+
 void ask_configuration_name(int direction) {
     write_strings(true, {"Enter/edit ", direction ? "output" : "input", " configuration file name",
                          ", TAB popup,", " or ", "ESC", ":\n"});
