@@ -17,7 +17,6 @@
 //
 // 54 bytes are read, as much as a Windows 3 header takes.
 #include <cstdio>
-#include <cstring>
 
 #include "indexing/archive_frame.h"
 #include "indexing/readers/image_fields.h"
@@ -41,8 +40,7 @@ constexpr uint32_t kSmallestWindowsInfo = 16;
 
 bool describe(platform::File& file, char* text, size_t text_size) {
     image::Header<kHeaderSize> h;
-    if (!image::read_header(file, h) || std::memcmp(h.data() + kSignature, "BM", 2) != 0)
-        return false;
+    if (!image::read_header(file, h) || !image::text_at<kSignature>(h, "BM")) return false;
     uint32_t info_size = image::le32_at<kInfoSize>(h);
     if (info_size < kSmallestInfo) return false;
     int width, height, bits;

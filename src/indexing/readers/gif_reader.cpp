@@ -19,7 +19,6 @@
 //      +8 flags (bit 7 and bits 0-2 as above, for a local colour table)
 //      [local colour table]
 #include <cstdio>
-#include <cstring>
 
 #include "indexing/archive_frame.h"
 #include "indexing/readers/image_fields.h"
@@ -91,7 +90,7 @@ int skip_extensions(platform::File& file) {
 // The description of the file's first image, or false when the file is no GIF.
 bool describe(platform::File& file, char* text, size_t text_size) {
     image::Header<kScreenSize> screen;
-    if (!image::read_header(file, screen) || std::memcmp(screen.data() + kSignature, "GIF", 3) != 0)
+    if (!image::read_header(file, screen) || !image::text_at<kSignature>(screen, "GIF"))
         return false;
     ColourTable table;
     uint8_t screen_flags = image::byte_at<kScreenFlags>(screen);

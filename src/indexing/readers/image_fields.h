@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/file.h"
 
@@ -51,6 +52,13 @@ template <size_t Off, size_t N>
 constexpr uint32_t le32_at(const Header<N>& h) {
     static_assert(Off + 4 <= N, "field outside the header");
     return le32(h.data() + Off);
+}
+
+// Whether the header holds the characters of text (without its NUL) at Off.
+template <size_t Off, size_t N, size_t L>
+bool text_at(const Header<N>& h, const char (&text)[L]) {
+    static_assert(Off + L - 1 <= N, "field outside the header");
+    return std::memcmp(h.data() + Off, text, L - 1) == 0;
 }
 
 // TIFF names its byte order in the file.

@@ -15,7 +15,6 @@
 // The entries are read one at a time through the file, so neither the directory's
 // offset nor its entry count decides how much is held in memory.
 #include <cstdio>
-#include <cstring>
 
 #include "indexing/archive_frame.h"
 #include "indexing/readers/image_fields.h"
@@ -77,9 +76,9 @@ bool describe(platform::File& file, char* text, size_t text_size) {
     image::Header<kHeaderSize> h;
     if (!image::read_header(file, h)) return false;
     ByteOrder order;
-    if (std::memcmp(h.data() + kByteOrder, "II", 2) == 0)
+    if (image::text_at<kByteOrder>(h, "II"))
         order = ByteOrder::Little;
-    else if (std::memcmp(h.data() + kByteOrder, "MM", 2) == 0)
+    else if (image::text_at<kByteOrder>(h, "MM"))
         order = ByteOrder::Big;
     else
         return false;
