@@ -78,7 +78,11 @@ ImageScratchDir::~ImageScratchDir() {
 }
 
 void ImageScratchDir::write(const char* name, const std::vector<uint8_t>& bytes, size_t n) const {
-    std::ofstream out(dir_ + name, std::ios::binary | std::ios::trunc);
+    // A new file each time: truncating one in place makes some file systems (ext4)
+    // flush it to the disk on close, thousands of times over.
+    std::error_code ec;
+    std::filesystem::remove(dir_ + name, ec);
+    std::ofstream out(dir_ + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(n));
 }
 
