@@ -21,18 +21,26 @@
 namespace tv {
 namespace {
 
-// A configuration line into a field of capacity characters, the way the file was
-// written to be read: a line longer than the field leaves its rest for the next
-// field; a line that ends without its line feed is a read error.
+// A configuration line into a field of capacity characters: a line longer than
+// the field leaves its rest for the next field; a line that ends without its line
+// feed is a read error.  A line that fills its field exactly is whole: its line
+// feed is taken with it (the writer stores full-length macros and strings, and
+// leaving the line feed would shift every later field by one line).
 bool read_field(platform::File& f, char* buf, size_t capacity) {
     size_t n = 0;
     while (n < capacity) {
         int c = f.getc();
         if (c < 0) return false;
-        if (c == '\n') break;
+        if (c == '\n') {
+            buf[n] = '\0';
+            return true;
+        }
         buf[n++] = static_cast<char>(c);
     }
     buf[n] = '\0';
+    int next = f.getc();
+    if (next < 0) return false;
+    if (next != '\n') f.seek(-1, SEEK_CUR);
     return true;
 }
 

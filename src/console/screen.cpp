@@ -111,7 +111,9 @@ void announce(const char* text) {
     platform::terminal().announce(plain.data(), plain.size());
 }
 
+// Numbers are at most 11 characters and widths at most 70, so buf holds 96.
 void format_number(char* buf, size_t n, long value, int width) {
+    width = std::clamp(width, -70, 70);
     if (width >= 0)
         std::snprintf(buf, n, "%*ld", width, value);
     else
@@ -338,13 +340,13 @@ void write_at(int n, const char* text) {
 }
 
 void write_number(int value, int width, int dest) {
-    char buf[80];
+    char buf[96];
     format_number(buf, sizeof buf, static_cast<int16_t>(value), std::clamp(width, -70, 70));
     write_text(buf, dest);
 }
 
 void write_long(long value, int width, int dest) {
-    char buf[80];
+    char buf[96];
     format_number(buf, sizeof buf, static_cast<int32_t>(value), std::clamp(width, 0, 70));
     write_text(buf, dest);
 }
