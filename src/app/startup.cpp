@@ -178,6 +178,8 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     return true;
 }
 
+void apply_command_line_files() { apply_file_arguments(file_arguments); }
+
 bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
     p.dos_version = 622;
@@ -200,7 +202,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     platform::install_break_hook();
     default_file_names();
     (void)args;
-    apply_file_arguments(file_arguments);
+    apply_command_line_files();
     keyboard_macros(0);
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;
