@@ -50,6 +50,7 @@ const Case kCases[] = {
     {"LEVEL0.LZH", true, true, {Lsar}},
     {"LEVEL1.LZH", true, true, {Lsar}},
     {"LEVEL2.LZH", true, true, {Lsar}},
+    {"LONGDIR.LZH", true, true, {Lsar}},
     {"DELCMT.ZOO", true, true, {Lsar}},
     {"SECTORS.LBR", false, false, {Lsar}},
     // PLAIN.HYP: lsar does not read HYPER archives; its own tests hold its members.
