@@ -58,12 +58,15 @@ bool out_of_memory() {
     return false;
 }
 
-// Reads a header id and basic-header size; false unless the id is there.
+// Reads a header id and basic-header size; false unless the id is there and the
+// file holds the whole basic header (its name and comment are read up to a NUL,
+// and a cut one would give a wrong name).
 bool read_id(platform::File& f, uint16_t& basic_size) {
     uint8_t id[kIdSize];
     if (!read_exact(f, id, sizeof id) || le16(id) != kHeaderId) return false;
     basic_size = le16(id + kIdBasicSize);
-    return true;
+    const int64_t length = f.size();
+    return length < 0 || f.tell() + basic_size <= length;
 }
 
 // Reads the first header (the fields used; a longer one is skipped to its end).
