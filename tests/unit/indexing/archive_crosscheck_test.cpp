@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct Case {
     bool upper_case;  // the reader upper-cases names (ARC and LBR keep them as stored)
     bool lsar_dates;  // lsar counts LBR's CP/M days from 1979: its dates are a year late
     std::vector<Tool> tools;
+    // LEVEL3.LZH: the reader stops at the level-3 header with its message; the
+    // members before it are compared.
+    size_t members_before = SIZE_MAX;
+    const char* message = nullptr;
 };
 
 const Case kCases[] = {
@@ -51,6 +56,7 @@ const Case kCases[] = {
     {"LEVEL1.LZH", true, true, {Lsar}},
     {"LEVEL2.LZH", true, true, {Lsar}},
     {"LONGDIR.LZH", true, true, {Lsar}},
+    {"LEVEL3.LZH", true, true, {Lsar}, 1, " header format not recognized or not an LZH archive\n"},
     {"DELCMT.ZOO", true, true, {Lsar}},
     {"SECTORS.LBR", false, false, {Lsar}},
     // PLAIN.HYP: lsar does not read HYPER archives; its own tests hold its members.
@@ -93,7 +99,7 @@ TEST_F(ArchiveTest, MembersMatchWhatTheArchiversList) {
         const ReaderRow* row = row_for(c.file);
         ASSERT_NE(row, nullptr) << c.file;
         run_entry(row->reader, c.file);
-        EXPECT_EQ(output(), "") << c.file;
+        EXPECT_EQ(output(), c.message ? message(c.file, c.message) : "") << c.file;
         std::vector<MemberInfo> ours = test::archive_members();
         for (Tool tool : c.tools) {
             const std::string path = test::archive_fixture_dir() + "/" + c.file;
@@ -104,6 +110,7 @@ TEST_F(ArchiveTest, MembersMatchWhatTheArchiversList) {
             const bool two_digit = tool == ArjList;
             const bool dates = (c.lsar_dates || tool != Lsar) && !two_digit;
             std::vector<MemberInfo> want = expected_members(*listing, c, dates);
+            if (want.size() > c.members_before) want.resize(c.members_before);
             std::vector<MemberInfo> got = ours;
             for (MemberInfo& m : got) {
                 if (!dates) m.date = m.time = 0;
