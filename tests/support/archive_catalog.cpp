@@ -33,7 +33,9 @@ void archive_catalog(const char* archive_name, uint16_t max_files) {
     ASSERT_TRUE(c.file_table && c.disk_table && c.subdir_disks && c.subdir_paths && c.subset);
     ASSERT_TRUE(make_root());
     c.disk_count = 0;
-    FileRecord& archive = file_at(0);
+    make_id_entry(0, 0, 0);
+    ASSERT_EQ(add_file(), 0);
+    FileRecord& archive = file_at(kArchiveIndex);
     archive = FileRecord{};
     split_name_ext(archive_name, archive.name, archive.ext);
     ASSERT_EQ(add_file(), 0);
@@ -47,7 +49,7 @@ void archive_catalog_restart() {
         mem::release(f.category);
         f.comment = f.category = nullptr;
     }
-    c.file_count = 1;
+    c.file_count = kArchiveIndex + 1;
     c.limit_reached = false;
 }
 
@@ -58,10 +60,10 @@ void archive_catalog_release() {
 std::vector<MemberInfo> archive_members() {
     std::vector<MemberInfo> out;
     const Catalog& c = catalog();
-    for (uint16_t i = 1; i < c.file_count; ++i) {
+    for (uint16_t i = kArchiveIndex + 1; i < c.file_count; ++i) {
         const FileRecord& f = file_at(i);
         EXPECT_EQ(f.disk, ARCHIVE_MEMBER) << "record " << i;
-        EXPECT_EQ(f.parent, 0) << "record " << i;
+        EXPECT_EQ(f.parent, kArchiveIndex) << "record " << i;
         EXPECT_EQ(f.category, nullptr) << "record " << i;
         EXPECT_LT(strnlen(f.name, sizeof f.name), sizeof f.name) << "record " << i;
         EXPECT_LT(strnlen(f.ext, sizeof f.ext), sizeof f.ext) << "record " << i;
@@ -71,7 +73,7 @@ std::vector<MemberInfo> archive_members() {
 }
 
 std::string archive_comment() {
-    const FileRecord& f = file_at(0);
+    const FileRecord& f = file_at(kArchiveIndex);
     return f.comment ? f.comment : "";
 }
 
@@ -113,7 +115,7 @@ void ArchiveTest::run_inner(InnerReader inner, const std::string& name, std::vec
     job.spec = spec_.c_str();
     job.dir_len = spec_.size() - 3;
     job.name = name.c_str();
-    job.archive = 0;
+    job.archive = kArchiveIndex;
     job.switch_value = switch_value;
     job.reopen = std::move(reopen);
     auto file = archive_memory_file(std::move(bytes));

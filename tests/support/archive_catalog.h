@@ -1,6 +1,7 @@
 // A small catalogue and console for running archive readers in tests: disk 0 is
-// being indexed and its only record, slot 0, is the archive file; the reader adds
-// its members after it.  Messages go to the headless terminal's "DOS" stream.
+// being indexed; its records are its .ID entry (slot 0) and the archive file
+// (slot 1, so that a member's parent is not 0 by chance); the reader adds the
+// members after them.  Messages go to the headless terminal's "DOS" stream.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,7 +29,11 @@ struct MemberInfo {
 };
 std::ostream& operator<<(std::ostream& os, const MemberInfo& m);
 
-// Allocates the tables (max_files records) and commits the archive's record.
+// Index of the archive's own record.
+constexpr uint16_t kArchiveIndex = 1;
+
+// Allocates the tables (max_files records) and commits the .ID entry and the
+// archive's record.
 void archive_catalog(const char* archive_name, uint16_t max_files = 1000);
 // Back to the archive's record alone: members and comments dropped, limit cleared.
 void archive_catalog_restart();

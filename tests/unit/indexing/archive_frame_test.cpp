@@ -29,15 +29,15 @@ const ReaderCase kReaders[] = {
 TEST_F(ArchiveTest, AFullFileTableStopsEveryReader) {
     settings().extract_comments = 1;
     for (const ReaderCase& c : kReaders) {
-        // Room for the archive and one member.
-        test::archive_catalog(c.file, 3);
+        // Room for the .ID entry, the archive and one member.
+        test::archive_catalog(c.file, 4);
         const int64_t used = mem::used_bytes();
         term->clear_stream();
         term->push_key(' ');
         c.reader((test::archive_fixture_dir() + "/*.*").c_str(), c.file, kSwitchYes);
         EXPECT_EQ(test::archive_members().size(), 1u) << c.file;
         EXPECT_TRUE(catalog().limit_reached) << c.file;
-        EXPECT_NE(output().find("Reached limit of 3 files"), std::string::npos) << c.file;
+        EXPECT_NE(output().find("Reached limit of 4 files"), std::string::npos) << c.file;
         EXPECT_EQ(term->keys_left(), 0u) << c.file;
         // The refused member's comment went with it: only kept comments remain.
         test::archive_catalog_restart();
