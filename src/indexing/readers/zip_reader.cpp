@@ -5,12 +5,12 @@
 //
 // End of central directory record (searched for back from the end of the file):
 //
-//   +0          +4     +6     +8     +10    +12        +16        +20    +22
-//   +-----------+------+------+------+------+----------+----------+------+--------
-//   | 50 4B 05 06 | this | CD   | ent- | ent- | CD size  | CD offset| com- | comment
-//   | "PK" 5 6    | disk | disk | ries | ries | (32)     | on its   | ment | ...
-//   |             |      |      | here | all  |          | disk (32)| len  |
-//   +-----------+------+------+------+------+----------+----------+------+--------
+//   +0            +4     +6     +8      +10     +12       +16       +20     +22
+//   +-------------+------+------+-------+-------+---------+---------+-------+-------
+//   | 50 4B 05 06 | this | CD   | en-   | en-   | CD size | CD off- | com-  | com-
+//   | "PK" 5 6    | disk | disk | tries | tries | (32)    | set on  | ment  | ment
+//   |             |      |      | here  | all   |         | its disk| length| ...
+//   +-------------+------+------+-------+-------+---------+---------+-------+-------
 //
 // Central file header (46 bytes, then the name, the extra field and the comment):
 //

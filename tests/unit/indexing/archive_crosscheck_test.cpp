@@ -62,7 +62,7 @@ const Case kCases[] = {
     // PLAIN.HYP: lsar does not read HYPER archives; its own tests hold its members.
 };
 
-// The records the design asks for, from a tool's entry.
+// The records the reader should make of a tool's entries.
 std::vector<MemberInfo> expected_members(const Listing& listing, const Case& c, bool dates) {
     std::vector<MemberInfo> out;
     for (const test::ListedMember& m : listing.members) {
