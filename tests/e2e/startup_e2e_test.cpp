@@ -55,6 +55,9 @@ TEST(StartUp, AFirstStartInAnEmptyFolderSaysWhatIsMissingAndAsks) {
 
 TEST(StartUp, AClockBefore1993IsQuestionedAndNoEndsTheProgram) {
     if (!have("faketime")) GTEST_SKIP() << "faketime is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "faketime's preloaded library cannot come before the address sanitizer's";
+#endif
     TallyvolRun run;
     SessionOptions options;
     options.wrapper = "faketime '1992-06-01 12:00:00'";
