@@ -151,7 +151,7 @@ private:
             }
         if (aborted_by_user(st_, screen_)) return Step::kEnd;
         if (t.export_records) {
-            write_export_record(st_.current.index, st_.previous_index, dest_);
+            write_export_record(st_.current.index, st_.previous_index, dest_);  // ends its line
         } else {
             const int before = st_.lines_used;
             const int lines = format_entry(st_);
@@ -176,8 +176,8 @@ private:
                 }
             }
             write_entry(st_.entry.text, dest_);
+            newline(dest_);
         }
-        newline(dest_);
         st_.first_line = false;
         page_has_entry_ = true;
         poll_output_keys();

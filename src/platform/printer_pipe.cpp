@@ -68,9 +68,12 @@ public:
 
     bool close() override {
         if (fd_ < 0) return ok_;
+        if (!failed_ && !drained()) failed_ = true;
         ::close(fd_);
         fd_ = -1;
-        ok_ = !failed_ && wait_for_command() && ok_;
+        // A printer that failed is not waited for: it is ended at once.
+        bool finished = failed_ ? end_command() : wait_for_command();
+        ok_ = finished && !failed_ && ok_;
         sigaction(SIGPIPE, &old_pipe_, nullptr);
         return ok_;
     }
@@ -98,6 +101,26 @@ private:
         }
     }
 
+    // Waits until the command has taken every byte: one that ends, or stops
+    // taking them for the stall timeout, with bytes left in the pipe has failed.
+    bool drained() {
+        auto deadline = deadline_after(printer_stall_timeout());
+        int last = -1;
+        while (true) {
+            int pending = 0;
+            if (ioctl(fd_, FIONREAD, &pending) != 0 || pending == 0) return true;
+            if (exited()) return false;
+            pollfd pfd{fd_, 0, 0};
+            if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLERR | POLLHUP))) return false;
+            if (pending != last) {
+                last = pending;
+                deadline = deadline_after(printer_stall_timeout());
+            }
+            if (ms_left(deadline) == 0) return false;
+            ::poll(nullptr, 0, kPollStepMs);
+        }
+    }
+
     // Reaps the command if it has ended; its exit status decides ok_.
     bool exited() {
         if (pid_ <= 0) return true;
@@ -114,17 +137,21 @@ private:
     bool wait_for_command() {
         auto deadline = deadline_after(printer_stall_timeout());
         while (!exited()) {
-            if (ms_left(deadline) == 0) {
-                kill(-pid_, SIGKILL);
-                int status = 0;
-                while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-                }
-                pid_ = -1;
-                return false;
-            }
+            if (ms_left(deadline) == 0) return end_command();
             ::poll(nullptr, 0, kPollStepMs);
         }
         return ok_;
+    }
+
+    // Ends the command and everything it started (its own process group).
+    bool end_command() {
+        if (exited()) return ok_;
+        kill(-pid_, SIGKILL);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return false;
     }
 
     pid_t pid_;

@@ -48,6 +48,34 @@ void OutputTest::build_sample() {
     add_test_file(work, 0, "NOTES", "TXT", 10, dos_date(1993, 3, 3), 0, "a,b");
 }
 
+namespace {
+
+class MemoryBackend : public platform::FileBackend {
+public:
+    explicit MemoryBackend(std::string& out) : out_(out) {}
+    int64_t read(void*, size_t) override { return -1; }
+    int64_t write(const void* buf, size_t n) override {
+        out_.append(static_cast<const char*>(buf), n);
+        return static_cast<int64_t>(n);
+    }
+    bool seek(int64_t) override { return false; }
+    int64_t size() override { return -1; }
+    bool close() override { return true; }
+
+private:
+    std::string& out_;
+};
+
+}  // namespace
+
+std::string capture_output(const std::function<void()>& code) {
+    std::string bytes;
+    attach_stream(std::make_unique<platform::File>(std::make_unique<MemoryBackend>(bytes)));
+    code();
+    detach_stream();
+    return bytes;
+}
+
 std::vector<int> OutputTest::subset() {
     const Catalog& c = catalog();
     return std::vector<int>(c.subset, c.subset + c.subset_count);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,9 @@ protected:
     std::string shown() const { return term->stream(); }
     platform::HeadlessTerminal* term = nullptr;
 };
+
+// Runs the code with destination 0 going to memory, and returns the bytes
+// written (the target's other fields are left as the test set them).
+std::string capture_output(const std::function<void()>& code);
 
 }  // namespace tv::test
