@@ -22,7 +22,9 @@ namespace {
 constexpr int kFileNameWidth = 57;
 constexpr const char* kPrinterPorts[] = {"PRN", "LPT1", "LPT2", "LPT3", "EPT"};
 
-uint16_t at_least_zero(int v) { return static_cast<uint16_t>(v > 0 ? v : 0); }
+uint16_t at_least_zero(int v) {
+    return static_cast<uint16_t>(v > 0 ? v : 0);
+}
 
 // The destination key; 0 for Esc.
 int ask_destination(bool allow_export) {
@@ -78,7 +80,8 @@ void ask_disk_file_questions(OutputTarget& t) {
 int open_stream(OutputTarget& t, const std::string& name) {
     platform::install_guard();
     std::unique_ptr<platform::File> stream =
-        t.destination == 'P' ? platform::open_printer(name) : platform::open_file(name, platform::OpenMode::Write);
+        t.destination == 'P' ? platform::open_printer(name)
+                             : platform::open_file(name, platform::OpenMode::Write);
     bool opened = stream != nullptr;
     if (stream && t.destination == 'P') {
         // An offline printer shows now, before anything is printed.
@@ -138,7 +141,8 @@ int choose(bool screen_only, bool screen_geometry, bool allow_export) {
             t.page_length = 63000;
             if (!ask_export_format(t)) return 1;
             break;
-        default: break;
+        default:
+            break;
     }
     // A page too short for anything would never take an entry.
     if (t.page_length == 0) t.page_length = 1;

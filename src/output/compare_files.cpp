@@ -10,16 +10,22 @@
 namespace tv {
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 template <typename T>
 int compare_values(T a, T b) {
     return (a > b) - (a < b);
 }
 
-int compare_bytes(const char* a, const char* b) { return sign(std::strcmp(a ? a : "", b ? b : "")); }
+int compare_bytes(const char* a, const char* b) {
+    return sign(std::strcmp(a ? a : "", b ? b : ""));
+}
 
-int upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+int upper(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
 
 int compare_without_case(const char* a, const char* b) {
     const auto* p = reinterpret_cast<const unsigned char*>(a);
@@ -30,7 +36,9 @@ int compare_without_case(const char* a, const char* b) {
     }
 }
 
-bool has_text(const char* t) { return t && *t; }
+bool has_text(const char* t) {
+    return t && *t;
+}
 
 // One side of a comparison: the file, its container and its disk name.
 struct Side {
@@ -47,8 +55,12 @@ Side side(uint16_t entry) {
     return {index, f, container_of(index), d ? d->name : ""};
 }
 
-const char* container_name(const Side& s) { return s.container ? s.container->name : ""; }
-const char* container_ext(const Side& s) { return s.container ? s.container->ext : ""; }
+const char* container_name(const Side& s) {
+    return s.container ? s.container->name : "";
+}
+const char* container_ext(const Side& s) {
+    return s.container ? s.container->ext : "";
+}
 
 // Texts of keys 8 and 9: a file without the text is the smaller.
 int compare_texts(const char* a, const char* b) {
@@ -58,21 +70,31 @@ int compare_texts(const char* a, const char* b) {
 
 int compare_on_key(uint16_t key, const Side& a, const Side& b) {
     switch (key) {
-        case kKeyName: return compare_bytes(a.file.name, b.file.name);
-        case kKeyExtension: return compare_bytes(a.file.ext, b.file.ext);
-        case kKeyDiskName: return compare_bytes(a.disk_name, b.disk_name);
+        case kKeyName:
+            return compare_bytes(a.file.name, b.file.name);
+        case kKeyExtension:
+            return compare_bytes(a.file.ext, b.file.ext);
+        case kKeyDiskName:
+            return compare_bytes(a.disk_name, b.disk_name);
         case kKeyDiskNumber:
             return compare_values(disk_name_number(a.disk_name), disk_name_number(b.disk_name));
-        case kKeySubdirectory: return compare_bytes(container_path(a.index), container_path(b.index));
-        case kKeySize: return compare_values(a.file.size, b.file.size);
+        case kKeySubdirectory:
+            return compare_bytes(container_path(a.index), container_path(b.index));
+        case kKeySize:
+            return compare_values(a.file.size, b.file.size);
         case kKeyDateTime:
             if (a.file.date != b.file.date) return compare_values(a.file.date, b.file.date);
             return compare_values(a.file.time, b.file.time);
-        case kKeyCategory: return compare_texts(a.file.category, b.file.category);
-        case kKeyComment: return compare_texts(a.file.comment, b.file.comment);
-        case kKeyArchiveName: return compare_bytes(container_name(a), container_name(b));
-        case kKeyArchiveExtension: return compare_bytes(container_ext(a), container_ext(b));
-        default: return 0;
+        case kKeyCategory:
+            return compare_texts(a.file.category, b.file.category);
+        case kKeyComment:
+            return compare_texts(a.file.comment, b.file.comment);
+        case kKeyArchiveName:
+            return compare_bytes(container_name(a), container_name(b));
+        case kKeyArchiveExtension:
+            return compare_bytes(container_ext(a), container_ext(b));
+        default:
+            return 0;
     }
 }
 

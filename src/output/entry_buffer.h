@@ -10,7 +10,12 @@ namespace tv {
 constexpr char kWrapMarker = 1;
 
 // Brackets of the delimiter settings: "none", "(...)", "<...>", "[...]".
-enum Delimiter : int { kNoDelimiter = 0, kParentheses = 1, kAngleBrackets = 2, kSquareBrackets = 3 };
+enum Delimiter : int {
+    kNoDelimiter = 0,
+    kParentheses = 1,
+    kAngleBrackets = 2,
+    kSquareBrackets = 3
+};
 
 struct EntryBuffer {
     std::string text;

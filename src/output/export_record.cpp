@@ -26,7 +26,7 @@ void append_text(std::string& line, const char* text) {
 // trailing blanks removed at the end never reach back into a field boundary, so
 // a blank separator does not lose fields.
 class FieldLine {
-public:
+  public:
     FieldLine() : t_(output_target()) {}
     void quoted(const char* text) {
         line_ += t_.quote;
@@ -50,7 +50,7 @@ public:
         return line_;
     }
 
-private:
+  private:
     const OutputTarget& t_;
     std::string line_;
     size_t keep_ = 0;

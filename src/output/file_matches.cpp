@@ -20,7 +20,9 @@ struct Subject {
     const FileRecord* container;
 };
 
-bool has_text(const char* t) { return t && *t; }
+bool has_text(const char* t) {
+    return t && *t;
+}
 
 // Byte comparison of a field against an entered text; a missing one counts as empty.
 bool not_below(const char* field, const char* text) {
@@ -69,38 +71,64 @@ bool passes(int option, const Subject& x) {
     const SelectionCriteria& s = selection_criteria();
     const FileRecord& f = x.file;
     switch (option) {
-        case 1: return spec_matches(s.spec_list, f);
-        case -1: return !spec_matches(s.reject_spec_list, f);
+        case 1:
+            return spec_matches(s.spec_list, f);
+        case -1:
+            return !spec_matches(s.reject_spec_list, f);
         case 2:
             if (s.backup_mode && f.disk_number() != s.backup_disk) return true;
             return match_name(s.subdir_pattern, x.path);
-        case -2: return !match_name(s.reject_subdir, x.path);
-        case 3: return match_name(s.disk_pattern, x.disk_name);
-        case -3: return !match_name(s.reject_disk, x.disk_name);
-        case 4: return not_below(f.name, s.from_name);
-        case -4: return !not_below(f.name, s.below_name);
-        case 5: return not_below(f.ext, s.from_ext);
-        case -5: return !not_below(f.ext, s.below_ext);
-        case 6: return not_below(x.path, s.from_subdir);
-        case -6: return !not_below(x.path, s.below_subdir);
-        case 7: return not_below(x.disk_name, s.from_disk);
-        case -7: return !not_below(x.disk_name, s.below_disk);
-        case 8: return disk_number(x) >= static_cast<uint32_t>(s.from_disk_number);
-        case -8: return disk_number(x) < static_cast<uint32_t>(s.below_disk_number);
-        case 9: return text_selected(s.comment_pattern, f.comment);
-        case -9: return !match_name(s.reject_comment, f.comment);
-        case 10: return text_selected(s.category_pattern, f.category);
-        case -10: return !match_name(s.reject_category, f.category);
-        case 11: return s.earliest <= f.date && f.date <= s.latest;
-        case 12: return s.min_size <= f.size && f.size <= s.max_size;
-        case 13: return !spec_matches(settings().exceptions, f);
-        case 14: return !f.is_member();
-        case 15: return is_archive_or_member(f);
+        case -2:
+            return !match_name(s.reject_subdir, x.path);
+        case 3:
+            return match_name(s.disk_pattern, x.disk_name);
+        case -3:
+            return !match_name(s.reject_disk, x.disk_name);
+        case 4:
+            return not_below(f.name, s.from_name);
+        case -4:
+            return !not_below(f.name, s.below_name);
+        case 5:
+            return not_below(f.ext, s.from_ext);
+        case -5:
+            return !not_below(f.ext, s.below_ext);
+        case 6:
+            return not_below(x.path, s.from_subdir);
+        case -6:
+            return !not_below(x.path, s.below_subdir);
+        case 7:
+            return not_below(x.disk_name, s.from_disk);
+        case -7:
+            return !not_below(x.disk_name, s.below_disk);
+        case 8:
+            return disk_number(x) >= static_cast<uint32_t>(s.from_disk_number);
+        case -8:
+            return disk_number(x) < static_cast<uint32_t>(s.below_disk_number);
+        case 9:
+            return text_selected(s.comment_pattern, f.comment);
+        case -9:
+            return !match_name(s.reject_comment, f.comment);
+        case 10:
+            return text_selected(s.category_pattern, f.category);
+        case -10:
+            return !match_name(s.reject_category, f.category);
+        case 11:
+            return s.earliest <= f.date && f.date <= s.latest;
+        case 12:
+            return s.min_size <= f.size && f.size <= s.max_size;
+        case 13:
+            return !spec_matches(settings().exceptions, f);
+        case 14:
+            return !f.is_member();
+        case 15:
+            return is_archive_or_member(f);
         case 16:
             return x.container && match_name(s.archive_name, x.container->name) &&
                    match_name(s.archive_ext, x.container->ext);
-        case 17: return search_matches(s.search_list, f);
-        default: return true;  // 0 and 18 have no test of their own
+        case 17:
+            return search_matches(s.search_list, f);
+        default:
+            return true;  // 0 and 18 have no test of their own
     }
 }
 

@@ -8,7 +8,9 @@
 
 namespace tv {
 
-void report_output_error() { show_message("Output error (full disk?)", 0); }
+void report_output_error() {
+    show_message("Output error (full disk?)", 0);
+}
 
 int finish_output(bool screen) {
     OutputTarget& t = output_target();

@@ -24,7 +24,9 @@ void append_format(std::string& out, const char* format, auto... values) {
     append_printable(out, text);
 }
 
-bool has_text(const char* t) { return t && *t; }
+bool has_text(const char* t) {
+    return t && *t;
+}
 
 // Name, duplicate flag, size, date and time of a file or member.
 void file_columns(const ListingState& st, std::string& out) {
@@ -44,8 +46,8 @@ void file_columns(const ListingState& st, std::string& out) {
     if (s.show_size) append_format(out, "%8lu", static_cast<unsigned long>(f.size));
     if (!s.show_date) return;
     if (s.date_style == kDateStyleMonthName) {
-        append_format(out, "  %2u-%.3s-%2u", date_day(f.date), month_abbreviation(date_month(f.date)),
-                      date_year(f.date) % 100);
+        append_format(out, "  %2u-%.3s-%2u", date_day(f.date),
+                      month_abbreviation(date_month(f.date)), date_year(f.date) % 100);
     } else {
         DateNumbers d = date_numbers(f.date);
         append_format(out, "  %2u/%2u/%2u", d.first, d.second, d.third);
@@ -157,7 +159,8 @@ int format_entry(ListingState& st) {
         append_printable(disk, st.current.disk ? st.current.disk->name : "");
         append_format(e.text, "  %-11s", disk.c_str());
     }
-    if (e.text.size() > static_cast<size_t>(e.line_width)) e.text.resize(static_cast<size_t>(e.line_width));
+    if (e.text.size() > static_cast<size_t>(e.line_width))
+        e.text.resize(static_cast<size_t>(e.line_width));
 
     int lines = 0;
     if (s.show_subdir)
@@ -169,13 +172,14 @@ int format_entry(ListingState& st) {
         std::string archive;
         if (st.current.member && st.current.container)
             archive = std::string(st.current.container->name) + "." + st.current.container->ext;
-        lines += append_field(e, archive.c_str(), s.archive_delimiter, true, false, true, s.archive_width,
-                              lines);
+        lines += append_field(e, archive.c_str(), s.archive_delimiter, true, false, true,
+                              s.archive_width, lines);
     }
     if (first_shown || second_shown)
         lines += append_field(e, first, s.first_text_delimiter, first_on, s.texts_on_new_line, true,
                               s.text_width, lines);
-    if (second_shown) lines += append_field(e, second, kNoDelimiter, true, s.texts_on_new_line, true, 0, lines);
+    if (second_shown)
+        lines += append_field(e, second, kNoDelimiter, true, s.texts_on_new_line, true, 0, lines);
     return 1 + lines;
 }
 

@@ -23,7 +23,9 @@ int select_for(int mode) {
     int result = 1;
     switch (mode) {
         case kFindFile:
-        case kSelectSortPrint: result = select_files(0); break;
+        case kSelectSortPrint:
+            result = select_files(0);
+            break;
         case kQuickFind:
             set_options({1});
             result = select_files(1);
@@ -32,7 +34,8 @@ int select_for(int mode) {
             set_options({17});
             result = select_files(1);
             break;
-        default: break;
+        default:
+            break;
     }
     if (result != 0) return result;
     return catalog().subset_count == 0 ? 1 : 0;
@@ -94,7 +97,7 @@ bool aborted_by_user(const ListingState& st, bool screen) {
 enum class Step { kNext, kEnd, kFailed };
 
 class Listing {
-public:
+  public:
     explicit Listing(int mode) {
         st_.mode = mode;
         st_.volume_column = settings().show_volume != 0;
@@ -124,7 +127,7 @@ public:
         }
     }
 
-private:
+  private:
     int fail() {
         report_output_error();
         abandon_output();
@@ -166,7 +169,8 @@ private:
                 } else {
                     catalog().subset[position] |= kPageMark;
                     if (screen_) {
-                        if (page_prompt(position, st_.page_counter, false, catalog().subset)) return Step::kEnd;
+                        if (page_prompt(position, st_.page_counter, false, catalog().subset))
+                            return Step::kEnd;
                     } else {
                         --position;
                     }

@@ -10,13 +10,13 @@
 namespace tv {
 
 enum ListingMode : int {
-    kFindFile = 0,        // "Find a file"
-    kQuickFind = 1,       // "^F quick find"
-    kZippySearch = 2,     // "Zippy text search"
-    kSelectSortPrint = 3, // "Select/sort/Print"
-    kNotBackedUp = 4,     // "Files not Backed up"
-    kDuplicateFiles = 5,  // "Duplicate files"
-    kUniqueFiles = 6,     // "Unique files"
+    kFindFile = 0,         // "Find a file"
+    kQuickFind = 1,        // "^F quick find"
+    kZippySearch = 2,      // "Zippy text search"
+    kSelectSortPrint = 3,  // "Select/sort/Print"
+    kNotBackedUp = 4,      // "Files not Backed up"
+    kDuplicateFiles = 5,   // "Duplicate files"
+    kUniqueFiles = 6,      // "Unique files"
 };
 
 // One entry of the SubsetList with the records it is printed from.
@@ -32,13 +32,13 @@ struct ListingEntry {
 // The state of one listing.
 struct ListingState {
     int mode = kFindFile;
-    int blank_lines = 0;       // printed when the first sort key changes
-    int page_counter = 1;      // every page heading adds one
-    int lines_used = 0;        // on the current page, heading included
-    bool first_line = true;    // no entry printed since the last heading
+    int blank_lines = 0;     // printed when the first sort key changes
+    int page_counter = 1;    // every page heading adds one
+    int lines_used = 0;      // on the current page, heading included
+    bool first_line = true;  // no entry printed since the last heading
     bool volume_column = true;
     ListingEntry current;
-    int previous_index = -1;   // the file listed before the current one
+    int previous_index = -1;  // the file listed before the current one
     const FileRecord* previous = nullptr;
     EntryBuffer entry;
 };

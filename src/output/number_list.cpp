@@ -6,8 +6,12 @@
 namespace tv {
 namespace {
 
-bool is_separator(char c) { return c == ',' || c == ' '; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_separator(char c) {
+    return c == ',' || c == ' ';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number a piece begins with; false when it does not begin with one.
 bool leading_number(const char* p, const char* end, int32_t& out) {

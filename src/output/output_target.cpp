@@ -17,7 +17,7 @@ OutputTarget& instance() {
 
 // Destination 0 of the write routines while a stream is open.
 class StreamSink : public OutputSink {
-public:
+  public:
     void put_char(char c) override {
         if (instance().postscript)
             ps_char(c);
@@ -35,7 +35,9 @@ StreamSink stream_sink;
 
 }  // namespace
 
-OutputTarget& output_target() { return instance(); }
+OutputTarget& output_target() {
+    return instance();
+}
 
 void reset_output_target() {
     detach_stream();
@@ -43,8 +45,12 @@ void reset_output_target() {
     instance() = OutputTarget{};
 }
 
-int output_dest() { return instance().destination == 'S' ? kToScreen : kToOutput; }
-bool to_screen() { return instance().destination == 'S'; }
+int output_dest() {
+    return instance().destination == 'S' ? kToScreen : kToOutput;
+}
+bool to_screen() {
+    return instance().destination == 'S';
+}
 
 void attach_stream(std::unique_ptr<platform::File> stream) {
     instance().stream = std::move(stream);
@@ -61,7 +67,9 @@ bool detach_stream() {
     return ok;
 }
 
-bool stream_error() { return instance().stream && instance().stream->error(); }
+bool stream_error() {
+    return instance().stream && instance().stream->error();
+}
 
 void stream_raw(char c) {
     platform::File* f = instance().stream.get();

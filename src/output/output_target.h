@@ -16,7 +16,7 @@
 namespace tv {
 
 struct OutputTarget {
-    char destination = 'S';                 // 'P' printer, 'S' screen, 'D' disk file, 'E' export
+    char destination = 'S';                  // 'P' printer, 'S' screen, 'D' disk file, 'E' export
     std::unique_ptr<platform::File> stream;  // null: the console
     bool postscript = false;
     bool export_records = false;  // export records instead of a laid-out listing

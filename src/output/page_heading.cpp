@@ -43,7 +43,8 @@ std::string today_text() {
     char text[32];
     // Two-digit years throughout: after 1999 "year - 1900" would need three.
     if (settings().date_style == kDateStyleMonthName) {
-        std::snprintf(text, sizeof text, "%3u-%.3s-%2u", p.day, month_abbreviation(p.month), p.year % 100u);
+        std::snprintf(text, sizeof text, "%3u-%.3s-%2u", p.day, month_abbreviation(p.month),
+                      p.year % 100u);
     } else {
         DateNumbers d = date_numbers(p.day, p.month, p.year);
         std::snprintf(text, sizeof text, "%3u/%2u/%2u", d.first, d.second, d.third);
@@ -65,12 +66,16 @@ const char* listing_title(int mode) {
         case kNotBackedUp: {
             const Catalog& c = catalog();
             uint16_t d = selection_criteria().backup_disk;
-            backup_title = std::string(" Unbacked up files on ") + (d < c.disk_count ? c.disk_table[d].name : "");
+            backup_title = std::string(" Unbacked up files on ") +
+                           (d < c.disk_count ? c.disk_table[d].name : "");
             return backup_title.c_str();
         }
-        case kDuplicateFiles: return " Duplicate File Listing";
-        case kUniqueFiles: return " Unique File Listing";
-        default: return " File Listing";
+        case kDuplicateFiles:
+            return " Duplicate File Listing";
+        case kUniqueFiles:
+            return " Unique File Listing";
+        default:
+            return " File Listing";
     }
 }
 

@@ -40,7 +40,9 @@ constexpr const char* kProcedures[] = {
     "/L { spacing 0 3 -1 roll ashow } def",
 };
 
-int line_pitch() { return settings().font_size + settings().extra_line_spacing; }
+int line_pitch() {
+    return settings().font_size + settings().extra_line_spacing;
+}
 
 void raw_line(const char* text) {
     stream_raw(text);
@@ -76,11 +78,16 @@ void ps_char(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u != kWrapMarker && u != '\n' && u != '\f' && (u < 32 || u > 127)) u = '?';
     switch (u) {
-        case '\n': stream_raw(") n\n("); return;
-        case '\f': stream_raw(") n p\n("); return;
+        case '\n':
+            stream_raw(") n\n(");
+            return;
+        case '\f':
+            stream_raw(") n p\n(");
+            return;
         case kWrapMarker:
             stream_raw(") n\n(");
-            for (int i = wrap_indentation() + output_target().left_margin; i > 0; --i) stream_raw(' ');
+            for (int i = wrap_indentation() + output_target().left_margin; i > 0; --i)
+                stream_raw(' ');
             return;
         case '(':
         case ')':
@@ -88,7 +95,8 @@ void ps_char(char c) {
             stream_raw('\\');
             stream_raw(static_cast<char>(u));
             return;
-        default: stream_raw(static_cast<char>(u));
+        default:
+            stream_raw(static_cast<char>(u));
     }
 }
 

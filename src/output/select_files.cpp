@@ -50,9 +50,12 @@ void option_message(const char* format, int option) {
 Outcome enter_option_list(char* line) {
     SelectionCriteria& s = selection_criteria();
     write_prompt(kOptionMenu);
-    if (catalog().previous_subset_valid) write_prompt("                       18 - select from previous subset");
-    write_strings(true, {"\nEnter/edit list of desired options (none for all files) or ", "ESC", ":\n"});
-    uint16_t k = edit_line(kOptionLineWidth, kOptionLineWidth, -1, -1, line, kEditMacros | kEditBeepStrange);
+    if (catalog().previous_subset_valid)
+        write_prompt("                       18 - select from previous subset");
+    write_strings(true,
+                  {"\nEnter/edit list of desired options (none for all files) or ", "ESC", ":\n"});
+    uint16_t k =
+        edit_line(kOptionLineWidth, kOptionLineWidth, -1, -1, line, kEditMacros | kEditBeepStrange);
     if (k != key::kEnter) {
         set_options({0});
         return command_aborted() ? Outcome::kCancelled : Outcome::kAccepted;

@@ -14,7 +14,9 @@ SelectionCriteria& instance() {
 
 }  // namespace
 
-SelectionCriteria& selection_criteria() { return instance(); }
+SelectionCriteria& selection_criteria() {
+    return instance();
+}
 
 void free_search_list(SearchString* list) {
     while (list) {
@@ -27,11 +29,10 @@ void free_search_list(SearchString* list) {
 
 void free_selection_texts() {
     SelectionCriteria& s = instance();
-    for (char** text : {&s.subdir_pattern, &s.disk_pattern, &s.comment_pattern,
-                        &s.category_pattern, &s.from_name, &s.from_ext, &s.from_subdir,
-                        &s.from_disk, &s.reject_subdir, &s.reject_disk, &s.reject_comment,
-                        &s.reject_category, &s.below_name, &s.below_ext, &s.below_subdir,
-                        &s.below_disk}) {
+    for (char** text : {&s.subdir_pattern, &s.disk_pattern, &s.comment_pattern, &s.category_pattern,
+                        &s.from_name, &s.from_ext, &s.from_subdir, &s.from_disk, &s.reject_subdir,
+                        &s.reject_disk, &s.reject_comment, &s.reject_category, &s.below_name,
+                        &s.below_ext, &s.below_subdir, &s.below_disk}) {
         mem::release(*text);
         *text = nullptr;
     }

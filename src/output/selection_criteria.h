@@ -51,14 +51,14 @@ struct SelectionCriteria {
     char* below_subdir = nullptr;      // -6
     char* below_disk = nullptr;        // -7
 
-    int32_t from_disk_number = 0;   // 8
-    int32_t below_disk_number = 0;  // -8
-    uint16_t earliest = 0, latest = 0xFFFF;        // 11
-    uint32_t min_size = 0, max_size = 10000000;    // 12
+    int32_t from_disk_number = 0;                    // 8
+    int32_t below_disk_number = 0;                   // -8
+    uint16_t earliest = 0, latest = 0xFFFF;          // 11
+    uint32_t min_size = 0, max_size = 10000000;      // 12
     char archive_name[9] = {}, archive_ext[4] = {};  // 16
 
     // Set by the callers.
-    bool backup_mode = false;        // option 2 applies only to backup_disk
+    bool backup_mode = false;  // option 2 applies only to backup_disk
     uint16_t backup_disk = 0;
     bool exclude_id_entries = false;  // .ID entries are never selected
 };

@@ -89,52 +89,82 @@ bool search_strings() {
 bool ask_option_parameter(int option) {
     SelectionCriteria& s = selection_criteria();
     switch (option) {
-        case 1: return spec_list(s.spec_list, "Enter file selection specs (one per line):\n");
-        case -1: return spec_list(s.reject_spec_list, "Enter file rejection specs (one per line):\n");
+        case 1:
+            return spec_list(s.spec_list, "Enter file selection specs (one per line):\n");
+        case -1:
+            return spec_list(s.reject_spec_list, "Enter file rejection specs (one per line):\n");
         case 2:
             if (s.backup_mode)
-                write_prompt("Subdirectory selection will only be applied to disk being checked for backups\n");
-            return pattern(s.subdir_pattern, "Enter subdirectory name (with leading \\): ", kPathWidth);
+                write_prompt(
+                    "Subdirectory selection will only be applied to disk being checked for "
+                    "backups\n");
+            return pattern(s.subdir_pattern,
+                           "Enter subdirectory name (with leading \\): ", kPathWidth);
         case -2:
-            return pattern(s.reject_subdir, "Enter subdirectory rejection name (with leading \\): ",
-                           kPathWidth);
-        case 3: return pattern(s.disk_pattern, "Enter disk name: ", kDiskWidth, true);
-        case -3: return pattern(s.reject_disk, "Enter disk rejection name: ", kDiskWidth, true);
-        case 4: return pattern(s.from_name, "Enter initial file name: ", kNameWidth);
-        case -4: return pattern(s.below_name, "Enter initial file name to reject: ", kNameWidth);
-        case 5: return pattern(s.from_ext, "Enter initial file extension: ", kExtWidth);
-        case -5: return pattern(s.below_ext, "Enter initial file extension to reject: ", kExtWidth);
-        case 6: return pattern(s.from_subdir, "Enter initial subdirectory: ", kPathWidth);
-        case -6: return pattern(s.below_subdir, "Enter initial subdirectory to reject: ", kPathWidth);
-        case 7: return pattern(s.from_disk, "Enter initial disk name: ", kDiskWidth, true);
-        case -7: return pattern(s.below_disk, "Enter initial disk name to reject: ", kDiskWidth, true);
-        case 8: return disk_number(s.from_disk_number, "Enter initial disk number: ");
-        case -8: return disk_number(s.below_disk_number, "Enter initial disk number to reject: ");
+            return pattern(s.reject_subdir,
+                           "Enter subdirectory rejection name (with leading \\): ", kPathWidth);
+        case 3:
+            return pattern(s.disk_pattern, "Enter disk name: ", kDiskWidth, true);
+        case -3:
+            return pattern(s.reject_disk, "Enter disk rejection name: ", kDiskWidth, true);
+        case 4:
+            return pattern(s.from_name, "Enter initial file name: ", kNameWidth);
+        case -4:
+            return pattern(s.below_name, "Enter initial file name to reject: ", kNameWidth);
+        case 5:
+            return pattern(s.from_ext, "Enter initial file extension: ", kExtWidth);
+        case -5:
+            return pattern(s.below_ext, "Enter initial file extension to reject: ", kExtWidth);
+        case 6:
+            return pattern(s.from_subdir, "Enter initial subdirectory: ", kPathWidth);
+        case -6:
+            return pattern(s.below_subdir, "Enter initial subdirectory to reject: ", kPathWidth);
+        case 7:
+            return pattern(s.from_disk, "Enter initial disk name: ", kDiskWidth, true);
+        case -7:
+            return pattern(s.below_disk, "Enter initial disk name to reject: ", kDiskWidth, true);
+        case 8:
+            return disk_number(s.from_disk_number, "Enter initial disk number: ");
+        case -8:
+            return disk_number(s.below_disk_number, "Enter initial disk number to reject: ");
         case 9:
-            return pattern(s.comment_pattern, "Enter comment (* matches any, return matches none): ",
-                           kTextWidth);
+            return pattern(s.comment_pattern,
+                           "Enter comment (* matches any, return matches none): ", kTextWidth);
         case -9:
-            return pattern(s.reject_comment,
-                           "Enter comment to reject (* matches any, return matches none): ", kTextWidth);
+            return pattern(
+                s.reject_comment,
+                "Enter comment to reject (* matches any, return matches none): ", kTextWidth);
         case 10:
-            return pattern(s.category_pattern, "Enter category (* matches any, return matches none): ",
-                           kTextWidth);
+            return pattern(s.category_pattern,
+                           "Enter category (* matches any, return matches none): ", kTextWidth);
         case -10:
-            return pattern(s.reject_category,
-                           "Enter category to reject (* matches any, return matches none): ", kTextWidth);
+            return pattern(
+                s.reject_category,
+                "Enter category to reject (* matches any, return matches none): ", kTextWidth);
         case 11:
             ask_date_range(s.earliest, s.latest);
             return !command_aborted();
         case 12:
             return size_limit(s.min_size, "Enter minimum file size: ", "0", 0) &&
                    size_limit(s.max_size, "Enter maximum file size: ", "10000000", kDefaultMaxSize);
-        case 13: write_prompt("Configured exceptions will be excluded\n"); return true;
-        case 14: write_prompt("Members of archive files will be excluded\n"); return true;
-        case 15: write_prompt("Only archive files and members will be included\n"); return true;
-        case 16: return archive_name();
-        case 17: return search_strings();
-        case 18: write_prompt("Selection starting from previous subset\n"); return true;
-        default: return true;  // 0: no criterion
+        case 13:
+            write_prompt("Configured exceptions will be excluded\n");
+            return true;
+        case 14:
+            write_prompt("Members of archive files will be excluded\n");
+            return true;
+        case 15:
+            write_prompt("Only archive files and members will be included\n");
+            return true;
+        case 16:
+            return archive_name();
+        case 17:
+            return search_strings();
+        case 18:
+            write_prompt("Selection starting from previous subset\n");
+            return true;
+        default:
+            return true;  // 0: no criterion
     }
 }
 

@@ -75,7 +75,8 @@ Outcome take_keys(const char* line, int fixed) {
 Outcome ask_keys(char* line, int mode, int fixed, const uint16_t* fixed_keys) {
     SortSpec& spec = sort_spec();
     write_prompt(kKeyMenu);
-    write_strings(true, {"Enter/edit sort options separated by commas (none for unsorted) or ", "ESC", ":\n"});
+    write_strings(true, {"Enter/edit sort options separated by commas (none for unsorted) or ",
+                         "ESC", ":\n"});
     int prefix = 0;
     for (int i = 0; i < fixed; ++i) {
         char text[16];

@@ -10,8 +10,12 @@ SortSpec& instance() {
 
 }  // namespace
 
-SortSpec& sort_spec() { return instance(); }
-void reset_sort_spec() { instance() = SortSpec{}; }
+SortSpec& sort_spec() {
+    return instance();
+}
+void reset_sort_spec() {
+    instance() = SortSpec{};
+}
 
 void set_sort_keys(std::initializer_list<int> keys) {
     SortSpec& s = instance();

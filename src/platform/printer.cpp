@@ -29,8 +29,12 @@ bool on_path(const std::string& program) {
 
 }  // namespace
 
-void set_printer_stall_timeout(int milliseconds) { stall_timeout_ms = std::max(milliseconds, 1); }
-int printer_stall_timeout() { return stall_timeout_ms; }
+void set_printer_stall_timeout(int milliseconds) {
+    stall_timeout_ms = std::max(milliseconds, 1);
+}
+int printer_stall_timeout() {
+    return stall_timeout_ms;
+}
 
 std::optional<PrinterSink> printer_sink(std::string_view device) {
     std::optional<std::string> value = env("TVLPRN_" + std::string(device));

@@ -23,15 +23,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPollStepMs = 5;
 
-Clock::time_point deadline_after(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+Clock::time_point deadline_after(int ms) {
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
 
 int ms_left(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
 class PrinterCommand : public FileBackend {
-public:
+  public:
     PrinterCommand(pid_t pid, int fd, const struct sigaction& old_pipe)
         : pid_(pid), fd_(fd), old_pipe_(old_pipe) {}
     ~PrinterCommand() override { close(); }
@@ -78,7 +81,7 @@ public:
         return ok_;
     }
 
-private:
+  private:
     int64_t fail() {
         failed_ = true;
         record_critical_error(kWriteFault);
@@ -187,7 +190,8 @@ std::unique_ptr<FileBackend> start_printer_command(const std::string& command) {
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &empty);
     posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
@@ -201,7 +205,8 @@ std::unique_ptr<FileBackend> start_printer_command(const std::string& command) {
     }
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     // A dying command must not end the program: writes then fail with EPIPE.
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &old);

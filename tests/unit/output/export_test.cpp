@@ -15,7 +15,7 @@ namespace {
 using test::OutputTest;
 
 class ExportTest : public OutputTest {
-protected:
+  protected:
     void SetUp() override {
         OutputTest::SetUp();
         Settings& s = settings();
@@ -34,7 +34,8 @@ protected:
     }
     // The record of a file as written, line end included.
     static std::string record(int file, int previous = -1) {
-        return test::capture_output([&] { write_export_record(static_cast<uint16_t>(file), previous, kToOutput); });
+        return test::capture_output(
+            [&] { write_export_record(static_cast<uint16_t>(file), previous, kToOutput); });
     }
 };
 
@@ -59,7 +60,8 @@ TEST_F(ExportTest, TheDesignsEdgeCases) {
          "README,TXT,\"FLOPPY     \"\r\n"},
         {"time without date gives no time fields", test::kReadme, 0, 0, 1, 0, 0, ',', false,
          "README,TXT\r\n"},
-        {"an empty comment quoted", test::kAbc, 0, 0, 0, 0, 1, ';', true, "\"ABC\";\"TXT\";\"\"\r\n"},
+        {"an empty comment quoted", test::kAbc, 0, 0, 0, 0, 1, ';', true,
+         "\"ABC\";\"TXT\";\"\"\r\n"},
         {"an empty comment unquoted", test::kAbc, 0, 0, 0, 0, 1, ';', false, "ABC;TXT;\r\n"},
     };
     for (const Case& c : cases) {

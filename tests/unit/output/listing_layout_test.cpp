@@ -17,7 +17,7 @@ namespace {
 using test::OutputTest;
 
 class LayoutTest : public OutputTest {
-protected:
+  protected:
     void SetUp() override {
         OutputTest::SetUp();
         Settings& s = settings();
@@ -43,7 +43,9 @@ protected:
             if (c == kWrapMarker) c = '|';
         return text;
     }
-    static void set_comment(int file, const char* text) { replace_text(file_at(file).comment, text); }
+    static void set_comment(int file, const char* text) {
+        replace_text(file_at(file).comment, text);
+    }
 };
 
 TEST_F(LayoutTest, FixedColumnsOfAFile) {
@@ -100,10 +102,12 @@ TEST_F(LayoutTest, IdEntriesNameTheirVolumeOrSubdirectory) {
     } cases[] = {
         {"disk, volume column off, width 30", test::kFloppyId, 1, 1, 0, 0,
          "Volume label FLOPPY           "},
-        {"disk, width 20: no room for the label", test::kFloppyId, 1, 0, 0, 0, "FLOPPY              "},
+        {"disk, width 20: no room for the label", test::kFloppyId, 1, 0, 0, 0,
+         "FLOPPY              "},
         {"disk, volume column on", test::kFloppyId, 1, 1, 1, 0,
          "Volume label                    FLOPPY     "},
-        {"subdirectory, its column off", test::kDocsId, 1, 1, 0, 0, "Subdirectory \\DOCS            "},
+        {"subdirectory, its column off", test::kDocsId, 1, 1, 0, 0,
+         "Subdirectory \\DOCS            "},
         {"subdirectory, short path in a narrow column", test::kDocsId, 0, 0, 0, 0, "\\DOCS       "},
         {"subdirectory, its column on", test::kDocsId, 1, 0, 0, 1, "Subdirectory          \\DOCS"},
     };
@@ -126,8 +130,8 @@ TEST_F(LayoutTest, DamagedRecordsPrintBlankFields) {
     s.show_volume = s.show_subdir = s.show_archive = 1;
     FileRecord& f = file_at(test::kAbc);
     f.date = static_cast<uint16_t>((13 << 9) | (0 << 5) | 1);  // month 0
-    f.disk = 9;                                                 // no such disk
-    f.parent = 45;                                              // no such subdirectory
+    f.disk = 9;                                                // no such disk
+    f.parent = 45;                                             // no such subdirectory
     EXPECT_EQ(entry(test::kAbc), "ABC      TXT   1-?\?\?-93             ");
     f.date = static_cast<uint16_t>((13 << 9) | (15 << 5) | 2);  // month 15
     EXPECT_EQ(entry(test::kAbc).substr(12, 11), "   2-?\?\?-93");
@@ -178,16 +182,21 @@ TEST_F(LayoutTest, TextFieldsWrapAtTheLastBlankThatFits) {
          "one two three four five six seven eight nine ten eleven twelve thirteen fourteen",
          "README   TXT  one two three four five|six seven eight nine ten eleven twelve t", 2},
         {"no continuation lines: cut at the line width", 0, 0, 0, false,
-         "one two three four five six seven eight nine", "README   TXT  one two three four five si", 1},
+         "one two three four five six seven eight nine", "README   TXT  one two three four five si",
+         1},
         {"a word longer than the line moves down and is split", 2, 2, 0, false,
          "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ",
          "README   TXT  |ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKL|MNOPQRSTUVWXYZ", 3},
         {"fixed width cuts and never wraps", 2, 0, 20, false, "one two three four five six seven",
          "README   TXT  one two three four f", 1},
-        {"fixed width fills with blanks", 2, 0, 20, false, "short", "README   TXT  short               ", 1},
+        {"fixed width fills with blanks", 2, 0, 20, false, "short",
+         "README   TXT  short               ", 1},
         {"always on a new line", 2, 3, 0, true, "a comment", "README   TXT  |a comment", 2},
-        {"a new line that is not allowed any more", 0, 3, 0, true, "a comment", "README   TXT  ", 1},
-        {"hostile control bytes", 2, 0, 0, false, "a\x01" "b\fc\td\ne\x1b",
+        {"a new line that is not allowed any more", 0, 3, 0, true, "a comment", "README   TXT  ",
+         1},
+        {"hostile control bytes", 2, 0, 0, false,
+         "a\x01"
+         "b\fc\td\ne\x1b",
          "README   TXT  a?b?c?d?e?", 1},
     };
     for (const Case& c : cases) {
@@ -251,7 +260,8 @@ TEST_F(LayoutTest, EveryLineKeepsToItsRoomWhateverTheSettings) {
         output_target().line_width = static_cast<uint16_t>(width);
         std::string text;
         int len = static_cast<int>(random() % 1024);
-        for (int i = 0; i < len; ++i) text += random() % 6 ? static_cast<char>('a' + random() % 26) : ' ';
+        for (int i = 0; i < len; ++i)
+            text += random() % 6 ? static_cast<char>('a' + random() % 26) : ' ';
         set_comment(test::kMemberB, text.c_str());
         replace_text(file_at(test::kMemberB).category, text.substr(0, random() % 65).c_str());
         int lines = 0;
@@ -262,7 +272,8 @@ TEST_F(LayoutTest, EveryLineKeepsToItsRoomWhateverTheSettings) {
         size_t start = 0;
         while (true) {
             size_t bar = out.find('|', start);
-            physical.push_back(out.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+            physical.push_back(
+                out.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
             if (bar == std::string::npos) break;
             start = bar + 1;
         }

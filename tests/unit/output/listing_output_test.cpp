@@ -52,7 +52,7 @@ std::string upper(std::string s) {
 }
 
 class ListingTest : public OutputTest {
-protected:
+  protected:
     // A catalogue of n files on one disk; with long set, each has a comment
     // that fills three lines of an 80-column listing of name and comment.
     static void many_files(int n, bool long_comments) {
@@ -102,7 +102,8 @@ TEST_F(ListingTest, PagesOf55LinesWithFormFeeds) {
     EXPECT_EQ(split_lines(pages[1]).size(), 3u + 2 + 51);
     EXPECT_EQ(split_lines(pages[2]).size(), 3u + 2 + 18);
     std::vector<std::string> first = split_lines(pages[0]);
-    EXPECT_EQ(first[3], std::string("TALLYVOL.DIR File Listing  1/ 1/93").append(38, ' ') + "page   1");
+    EXPECT_EQ(first[3],
+              std::string("TALLYVOL.DIR File Listing  1/ 1/93").append(38, ' ') + "page   1");
     EXPECT_EQ(first[4], "  File name ");
     EXPECT_EQ(first[5].substr(0, 18), "F000     TXT  word");
     EXPECT_EQ(first[6].substr(0, 4), "word");
@@ -156,7 +157,8 @@ TEST_F(ListingTest, ABlankLineAtEachChangeOfTheFirstKeyButNotAfterAHeading) {
     s.show_subdir = s.show_archive = s.show_category = s.show_comment = 0;
     s.use_form_feeds = 0;
     std::vector<std::string> lines = split_lines(list_to_file("3", "\r\r"));
-    EXPECT_NE(shown().find("How many blank lines do you want when first sort key changes? "), std::string::npos);
+    EXPECT_NE(shown().find("How many blank lines do you want when first sort key changes? "),
+              std::string::npos);
     // Heading lines 3 and 4, then FLOPPY's 11 files, a blank, FLOPPY2's 7, a blank, WORK's 2.
     ASSERT_EQ(lines.size(), 5u + 11 + 1 + 7 + 1 + 2);
     EXPECT_EQ(lines[5 + 11], "");
@@ -165,8 +167,9 @@ TEST_F(ListingTest, ABlankLineAtEachChangeOfTheFirstKeyButNotAfterAHeading) {
     // A page that ends where the disk changes: the next page starts without one.
     s.paper_length = 3 + 2 + 11 + 8;
     lines = split_lines(list_to_file("3", "y\r\r"));
-    auto heading = std::find_if(lines.begin() + 5, lines.end(),
-                                [](const std::string& l) { return l.find(" File Listing ") != std::string::npos; });
+    auto heading = std::find_if(lines.begin() + 5, lines.end(), [](const std::string& l) {
+        return l.find(" File Listing ") != std::string::npos;
+    });
     ASSERT_NE(heading, lines.end());
     EXPECT_NE((heading + 2)->find("FLOPPY2"), std::string::npos);
 }
@@ -275,7 +278,7 @@ TEST_F(ListingTest, AFullDiskKeepsWhatWasWritten) {
 }
 
 class ScopedPrinter {
-public:
+  public:
     explicit ScopedPrinter(const std::string& value) { setenv("TVLPRN_LPT1", value.c_str(), 1); }
     ~ScopedPrinter() { unsetenv("TVLPRN_LPT1"); }
 };
@@ -289,9 +292,11 @@ TEST_F(ListingTest, PrintingThroughACommand) {
     term->type("\r\rp ");  // the key answers "Ready printer"
     list_files(kSelectSortPrint);
     std::string out = test::read_bytes(name);
-    EXPECT_EQ(out.find("\r\r\n\r\n\r\nTALLYVOL.DIR File Listing"), 0u);  // the offline check's CR first
-    EXPECT_NE(out.find("README   TXT    1234   3/ 3/93  14:05:30  FLOPPY       Root  Read me first\r\n"),
-              std::string::npos);
+    EXPECT_EQ(out.find("\r\r\n\r\n\r\nTALLYVOL.DIR File Listing"),
+              0u);  // the offline check's CR first
+    EXPECT_NE(
+        out.find("README   TXT    1234   3/ 3/93  14:05:30  FLOPPY       Root  Read me first\r\n"),
+        std::string::npos);
     EXPECT_NE(shown().find("Ready printer"), std::string::npos);
     EXPECT_EQ(term->keys_left(), 0u);
 }
@@ -302,7 +307,8 @@ TEST_F(ListingTest, AnOfflineOrFailingPrinterIsReported) {
         const char* name;
         std::string command, message;
     } cases[] = {
-        {"switched off", "|exit 0", "Can't write, check for disk write protection or printer offline"},
+        {"switched off", "|exit 0",
+         "Can't write, check for disk write protection or printer offline"},
         {"no such command", "|no-such-printer-command-tallyvol",
          "Can't write, check for disk write protection or printer offline"},
         {"dying midway", "|head -c 100 >/dev/null", "Output error (full disk?)"},
@@ -344,7 +350,7 @@ TEST_F(ListingTest, CtrlCAsksToAbortAndCtrlSPauses) {
 }
 
 class ScreenListingTest : public ListingTest {
-protected:
+  protected:
     void SetUp() override {
         ListingTest::SetUp();
         term = &test::use_headless(kMethodVga);
@@ -359,7 +365,8 @@ TEST_F(ScreenListingTest, PagesForwardAndBack) {
     list_files(kFindFile);
     EXPECT_EQ(term->keys_left(), 0u);
     // The second page again: 22 entries to a page of 24 lines.
-    EXPECT_EQ(screen_row(0), "TALLYVOL.DIR File Listing  1/ 1/93                                     page   2");
+    EXPECT_EQ(screen_row(0),
+              "TALLYVOL.DIR File Listing  1/ 1/93                                     page   2");
     EXPECT_EQ(screen_row(1), "  File name");
     EXPECT_EQ(screen_row(2), "F022     TXT");
     EXPECT_EQ(screen_row(23), "F043     TXT");

@@ -33,14 +33,17 @@ enum SampleFile : int {
     kFloppy2Id,     // .ID entry of FLOPPY2
     kBig,           // BIG.DAT, 10000001 bytes
     kExact,         // EXACT.DAT, 10000000 bytes
-    kGif, kBmp, kPcx, kTif,
-    kWorkId,        // .ID entry of WORK, an unlabelled disk (date 0)
-    kNotes,         // NOTES.TXT, comment "a,b"
+    kGif,
+    kBmp,
+    kPcx,
+    kTif,
+    kWorkId,  // .ID entry of WORK, an unlabelled disk (date 0)
+    kNotes,   // NOTES.TXT, comment "a,b"
     kSampleFiles
 };
 
 class OutputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Builds the sample catalogue (called by SetUp).

@@ -55,7 +55,7 @@ const char* const kProlog =
 const char* const kTrailer = ") L currentpoint exch sub pgtop lt {p} if\r\n\x04";
 
 class PostScriptTest : public OutputTest {
-protected:
+  protected:
     void SetUp() override {
         OutputTest::SetUp();
         output_target().postscript = true;
@@ -70,8 +70,10 @@ TEST_F(PostScriptTest, PrologAndTrailerExactly) {
     settings().font_size = 12;
     settings().extra_line_spacing = 0;
     std::string landscape = test::capture_output(write_prolog);
-    EXPECT_NE(landscape.find("/Courier findfont 12 scalefont setfont\r\n/linepitch -12 def\r\n"), std::string::npos);
-    EXPECT_NE(landscape.find("/noffset 4 def\r\n90 rotate\r\nclippath pathbbox\r\n"), std::string::npos);
+    EXPECT_NE(landscape.find("/Courier findfont 12 scalefont setfont\r\n/linepitch -12 def\r\n"),
+              std::string::npos);
+    EXPECT_NE(landscape.find("/noffset 4 def\r\n90 rotate\r\nclippath pathbbox\r\n"),
+              std::string::npos);
     output_target().postscript = false;
     EXPECT_EQ(test::capture_output(write_prolog), "");
     EXPECT_EQ(test::capture_output(write_trailer), "");
@@ -82,12 +84,9 @@ TEST_F(PostScriptTest, CharactersInsideTheStrings) {
         const char* text;
         const char* written;
     } cases[] = {
-        {"README (TXT)", "README \\(TXT\\)"},
-        {"a\\b", "a\\\\b"},
-        {"caf\x82 \xC9\xCD", "caf? ??"},
-        {"tab\there\rcr", "tab?here?cr"},
-        {"one\ntwo", "one) n\r\n(two"},
-        {"page\f", "page) n p\r\n("},
+        {"README (TXT)", "README \\(TXT\\)"}, {"a\\b", "a\\\\b"},
+        {"caf\x82 \xC9\xCD", "caf? ??"},      {"tab\there\rcr", "tab?here?cr"},
+        {"one\ntwo", "one) n\r\n(two"},       {"page\f", "page) n p\r\n("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -126,8 +125,15 @@ TEST_F(PostScriptTest, FramedControlStringsArePathFragments) {
               ") L\r\ngsave 12 \r\n0 0 moveto stroke grestore\r\n( ");
     EXPECT_EQ(test::capture_output([] { send_bytes("(x)", false, false); }), "\\(x\\)");
     output_target().postscript = false;
-    EXPECT_EQ(test::capture_output([] { send_bytes(std::string_view("\x1b" "E\0", 3), false, true); }),
-              std::string("\x1b" "E\0", 3));
+    EXPECT_EQ(test::capture_output([] {
+                  send_bytes(std::string_view("\x1b"
+                                              "E\0",
+                                              3),
+                             false, true);
+              }),
+              std::string("\x1b"
+                          "E\0",
+                          3));
 }
 
 }  // namespace

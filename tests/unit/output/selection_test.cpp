@@ -43,30 +43,38 @@ TEST_F(OutputTest, OptionsAndTheirAnswersSelectTheRightFiles) {
         {"-9 with an empty answer rejects nothing", "-9\r\r", all_files()},
         {"9 with a pattern", "9\r*FIRST\r", {kReadme}},
         {"10 with * : files with a category", "10\r*\r", {kGuide}},
-        {"3 FLOPPY is padded and matches that volume only", "3\rFLOPPY\r",
+        {"3 FLOPPY is padded and matches that volume only",
+         "3\rFLOPPY\r",
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"3 FLOP* matches both volumes", "3\rFLOP*\r",
+        {"3 FLOP* matches both volumes",
+         "3\rFLOP*\r",
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
         {"-3 FLOP*", "-3\rFLOP*\r", {kWorkId, kNotes}},
-        {"7 and -7 select a half-open range of disks", "7,-7\rFLOPPY2\rWORK\r",
+        {"7 and -7 select a half-open range of disks",
+         "7,-7\rFLOPPY2\rWORK\r",
          {11, 12, 13, 14, 15, 16, 17}},
         {"12 with the defaults leaves out one byte over 10000000", "12\r\r\r", all_except({kBig})},
         {"12 with typed limits", "12\r4000\r5000\r", {kProg, kGif, kBmp, kPcx, kTif}},
         {"4 and -4 select from ABC up to, not including, ABD", "4,-4\rABC\rABD\r", {kAbc, kAbcz}},
         {"17,14 finds READ on the disk but not in the archive", "17,14\rREAD\r\r", {kReadme}},
         {"14,17 gives the same", "14,17\rREAD\r\r", {kReadme}},
-        {"17 looks in names, extensions, comments and categories", "17\rMANU\rDOC\r,B\r\r",
+        {"17 looks in names, extensions, comments and categories",
+         "17\rMANU\rDOC\r,B\r\r",
          {kFloppyId, kGuide, kNotes}},
-        {"15: archives, members and the image extensions", "15\r",
+        {"15: archives, members and the image extensions",
+         "15\r",
          {kProg, kMemberReadme, kMemberB, kGif, kBmp, kPcx, kTif}},
-        {"16: an archive and its members by name", "16\rPROG.ARJ\r", {kProg, kMemberReadme, kMemberB}},
+        {"16: an archive and its members by name",
+         "16\rPROG.ARJ\r",
+         {kProg, kMemberReadme, kMemberB}},
         {"1 with a spec list", "1\r*.DAT\r\r", {kBig, kExact}},
-        {"-1 with a spec list", "-1\r*.TXT\rPIC.*\r\r",
+        {"-1 with a spec list",
+         "-1\r*.TXT\rPIC.*\r\r",
          {kFloppyId, kDocsId, kGuide, kProg, kFloppy2Id, kBig, kExact, kWorkId}},
-        {"2 matches the container's directory", "2\r\\DOCS\r",
+        {"2 matches the container's directory",
+         "2\r\\DOCS\r",
          {kDocsId, kGuide, kProg, kMemberReadme, kMemberB}},
-        {"8 and -8 by the number in the disk name", "8,-8\r2\r3\r",
-         {11, 12, 13, 14, 15, 16, 17}},
+        {"8 and -8 by the number in the disk name", "8,-8\r2\r3\r", {11, 12, 13, 14, 15, 16, 17}},
         {"11 by date", "11\r12/24/92\r12/31/92\r", {kGuide}},
         {"13 leaves out the configured exceptions", "13\r", all_except({kAbc})},
     };
@@ -107,7 +115,8 @@ TEST_F(OutputTest, BadOptionListsAreReportedAndEditedAgain) {
         {"1,1\r*.TXT\r\r", "Duplicate selection option 1"},
         {"X\r", "Error, bad selection option X"},
         {"3,-\r", "Error, bad selection option -"},
-        {"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r", "Too many selection options"},
+        {"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r",
+         "Too many selection options"},
         {"0,0\r", "Duplicate selection option 0"},
     };
     for (const Case& c : cases) {
@@ -233,12 +242,9 @@ TEST_F(OutputTest, DamagedRecordsAreJudgedWithoutReadingOutsideTheTables) {
         const char* typed;
         std::vector<int> selected;
     } cases[] = {
-        {"3\r*\r", all_except({kNotes})},
-        {"-3\rWORK\r", all_except({kWorkId})},
-        {"16\r*.*\r", all_except({kMemberB})},
-        {"2\r*\r", all_except({kGuide, kMemberB})},
-        {"6\rA\r", all_except({kGuide, kMemberB})},
-        {"8\r0\r", all_files()},
+        {"3\r*\r", all_except({kNotes})},           {"-3\rWORK\r", all_except({kWorkId})},
+        {"16\r*.*\r", all_except({kMemberB})},      {"2\r*\r", all_except({kGuide, kMemberB})},
+        {"6\rA\r", all_except({kGuide, kMemberB})}, {"8\r0\r", all_files()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -252,7 +258,8 @@ TEST(DiskNameNumber, ReadsTheFirstRunOfDigits) {
     struct Case {
         const char* name;
         int32_t number;
-    } cases[] = {{"DISK012    ", 12}, {"WORK       ", 0}, {"A1B2", 1}, {"99999999999", INT32_MAX}, {"", 0}};
+    } cases[] = {
+        {"DISK012    ", 12}, {"WORK       ", 0}, {"A1B2", 1}, {"99999999999", INT32_MAX}, {"", 0}};
     for (const Case& c : cases) EXPECT_EQ(disk_name_number(c.name), c.number) << c.name;
     EXPECT_EQ(disk_name_number(nullptr), 0);
 }

@@ -36,7 +36,7 @@ void select_everything() {
 }
 
 class SortTest : public OutputTest {
-protected:
+  protected:
     // Sorts every file by the keys typed at the prompt.
     int sort_by(const char* typed) {
         select_everything();
@@ -54,9 +54,11 @@ TEST_F(SortTest, IdEntriesComeFirstInBothDirections) {
     test::add_test_file(d, 0, "ALPHA", "TXT");
     test::add_test_file(d, 0, "", "ID");
     ASSERT_EQ(sort_by("1\r"), 0);
-    EXPECT_EQ(listed(), (std::vector<std::string>{".ID", ".ID", "ALPHA.TXT", "MIDDLE.TXT", "ZETA.TXT"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{".ID", ".ID", "ALPHA.TXT", "MIDDLE.TXT", "ZETA.TXT"}));
     ASSERT_EQ(sort_by("-1\r"), 0);
-    EXPECT_EQ(listed(), (std::vector<std::string>{".ID", ".ID", "ZETA.TXT", "MIDDLE.TXT", "ALPHA.TXT"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{".ID", ".ID", "ZETA.TXT", "MIDDLE.TXT", "ALPHA.TXT"}));
 }
 
 TEST_F(SortTest, AnArchiveComesRightBeforeItsMembersUnderKeys10_11_1) {
@@ -66,7 +68,8 @@ TEST_F(SortTest, AnArchiveComesRightBeforeItsMembersUnderKeys10_11_1) {
     int zip = test::add_test_file(d, 0, "X", "ZIP");
     test::add_test_file(d, zip, "B", "TXT", 0, 0, 0, nullptr, nullptr, true);
     test::add_test_file(d, zip, "A", "TXT", 0, 0, 0, nullptr, nullptr, true);
-    test::add_test_file(d, zip, "X", "ZIP", 0, 0, 0, nullptr, nullptr, true);  // a member named like it
+    test::add_test_file(d, zip, "X", "ZIP", 0, 0, 0, nullptr, nullptr,
+                        true);  // a member named like it
     int other = test::add_test_disk("OTHER");
     test::add_test_file(other, 0, "X", "ZIP");
     test::add_test_file(other, 0, "W", "TXT");
@@ -74,10 +77,13 @@ TEST_F(SortTest, AnArchiveComesRightBeforeItsMembersUnderKeys10_11_1) {
         SCOPED_TRACE(keys);
         ASSERT_EQ(sort_by(keys), 0);
         std::vector<std::string> order = listed();
-        auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+        auto at = [&](const char* name) {
+            return std::find(order.begin(), order.end(), name) - order.begin();
+        };
         // The archive of disk DISK is index 1; find where its group starts.
         const Catalog& c = catalog();
-        int archive_pos = static_cast<int>(std::find(c.subset, c.subset + c.subset_count, zip) - c.subset);
+        int archive_pos =
+            static_cast<int>(std::find(c.subset, c.subset + c.subset_count, zip) - c.subset);
         ASSERT_LE(archive_pos + 3, c.subset_count - 1);
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(file_at(c.subset[archive_pos + i]).parent, zip);
         if (keys[0] == '1') {
@@ -104,9 +110,11 @@ TEST_F(SortTest, FilesWithoutTheTextGoFirstAscendingAndLastDescending) {
     std::vector<std::string> up = listed();
     EXPECT_EQ(up, (std::vector<std::string>{"NONE1.TXT", "ALPHA.TXT", "BETA.TXT", "GAMMA.TXT"}));
     ASSERT_EQ(sort_by("-8\r"), 0);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"GAMMA.TXT", "BETA.TXT", "ALPHA.TXT", "NONE1.TXT"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"GAMMA.TXT", "BETA.TXT", "ALPHA.TXT", "NONE1.TXT"}));
     ASSERT_EQ(sort_by("9,1\r"), 0);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"ALPHA.TXT", "NONE1.TXT", "BETA.TXT", "GAMMA.TXT"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"ALPHA.TXT", "NONE1.TXT", "BETA.TXT", "GAMMA.TXT"}));
 }
 
 TEST_F(SortTest, DiskNamesAsNumbersAndAsText) {
@@ -215,8 +223,12 @@ TEST_F(SortTest, KeyChangedTestsTheKeysInForce) {
     EXPECT_FALSE(key_changed(test::kReadme, test::kBig));
 }
 
-int compare_numbers(const uint16_t* a, const uint16_t* b) { return (*a > *b) - (*a < *b); }
-int compare_tens(const uint16_t* a, const uint16_t* b) { return (*a / 10 > *b / 10) - (*a / 10 < *b / 10); }
+int compare_numbers(const uint16_t* a, const uint16_t* b) {
+    return (*a > *b) - (*a < *b);
+}
+int compare_tens(const uint16_t* a, const uint16_t* b) {
+    return (*a / 10 > *b / 10) - (*a / 10 < *b / 10);
+}
 
 TEST(SortIndices, SortsEveryShapeOfInput) {
     std::mt19937 random(1993);
@@ -225,11 +237,21 @@ TEST(SortIndices, SortsEveryShapeOfInput) {
             std::vector<uint16_t> v(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 switch (shape) {
-                    case 0: v[i] = static_cast<uint16_t>(random()); break;
-                    case 1: v[i] = static_cast<uint16_t>(i); break;
-                    case 2: v[i] = static_cast<uint16_t>(n - i); break;
-                    case 3: v[i] = 7; break;
-                    default: v[i] = static_cast<uint16_t>(random() % 3); break;
+                    case 0:
+                        v[i] = static_cast<uint16_t>(random());
+                        break;
+                    case 1:
+                        v[i] = static_cast<uint16_t>(i);
+                        break;
+                    case 2:
+                        v[i] = static_cast<uint16_t>(n - i);
+                        break;
+                    case 3:
+                        v[i] = 7;
+                        break;
+                    default:
+                        v[i] = static_cast<uint16_t>(random() % 3);
+                        break;
                 }
             }
             std::vector<uint16_t> expected = v;

@@ -15,7 +15,7 @@ namespace {
 
 // Sets an environment variable for the length of a test.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         setenv(name, value.c_str(), 1);
@@ -27,13 +27,13 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 class PrinterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_printer_stall_timeout(5000);
         install_guard();
@@ -71,7 +71,8 @@ TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
 }
 
 TEST_F(PrinterTest, ACommandThatCannotTakeTheFirstBytesIsOffline) {
-    for (const char* command : {"|no-such-printer-command-tallyvol", "|exit 0", "|exec 0<&-; sleep 2"}) {
+    for (const char* command :
+         {"|no-such-printer-command-tallyvol", "|exit 0", "|exec 0<&-; sleep 2"}) {
         SCOPED_TRACE(command);
         ScopedEnv lpt("TVLPRN_LPT1", command);
         install_guard();
