@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/names.h"
+#include "indexing/archive_frame.h"
 #include "output/selection.h"
 
 namespace tv {
@@ -42,16 +43,10 @@ bool text_selected(const char* pattern, const char* text) {
     return has_text(text) && match_name(pattern, text);
 }
 
-// The extension patterns of the archive-reader table, in its order.  Kept here
-// as well because the readers themselves need not be linked into a selection.
-constexpr const char* kArchiveExtensions[16] = {"ARC", "ARK", "LBR", "LZH", "LZS", "PAK",
-                                                "PKA", "ZIP", "ZOO", "A??", "GIF", "SDN",
-                                                "BMP", "PCX", "TIF", "HYP"};
-
 bool is_archive_or_member(const FileRecord& f) {
     if (f.is_member()) return true;
-    for (const char* pattern : kArchiveExtensions)
-        if (match_name(pattern, f.ext)) return true;
+    for (const ReaderRow& row : reader_table)
+        if (match_name(row.pattern, f.ext)) return true;
     return false;
 }
 

@@ -262,16 +262,13 @@ TEST(SortIndices, SortsEveryShapeOfInput) {
     }
 }
 
-TEST(SortIndices, EqualEntriesKeepTheirValues) {
-    // Six entries that compare equal: nothing moves them out of the group, and
-    // what is sorted is still the same multiset.
+TEST(SortIndices, OneEntryOrSixEqualEntriesStayAsTheyAre) {
+    // Six entries that compare equal (the same tens) are left to the insertion
+    // pass, which moves nothing that is not out of order.
     std::vector<uint16_t> six = {15, 12, 19, 11, 10, 13};
-    std::vector<uint16_t> before = six;
+    const std::vector<uint16_t> before = six;
     sort_indices(six.data(), 6, compare_tens);
-    std::vector<uint16_t> a = six, b = before;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    EXPECT_EQ(a, b);
+    EXPECT_EQ(six, before);
     uint16_t one = 5;
     sort_indices(&one, 1, compare_numbers);
     EXPECT_EQ(one, 5);
