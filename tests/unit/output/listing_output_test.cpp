@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -196,6 +197,34 @@ TEST_F(ListingTest, AnEntryTallerThanAPageIsCutToTheLinesLeft) {
     ASSERT_EQ(tall.size(), 1u + 2 + 4);
     EXPECT_EQ(tall[3].substr(0, 4), "F001");
     EXPECT_EQ(split_lines(pages[2])[3], "F002     TXT");
+}
+
+TEST_F(ListingTest, MarginsLargerThanThePaperStillGiveAListing) {
+    // 5 lines of paper less 3 and 8 lines of margins: a page of one line, which
+    // takes each entry cut to that line.
+    many_files(3, true);
+    Settings& s = settings();
+    s.paper_length = 5;
+    s.use_form_feeds = 0;
+    std::vector<std::string> lines = split_lines(list_to_file("", "\r"));
+    std::vector<std::string> entries;
+    for (const std::string& line : lines)
+        if (line.find("TXT") != std::string::npos) entries.push_back(line.substr(0, 4));
+    EXPECT_EQ(entries, (std::vector<std::string>{"F000", "F001", "F002"}));
+    EXPECT_EQ(lines.size(), 3u * (3 + 2 + 1));  // each page: margin, headings, one line
+}
+
+TEST_F(ListingTest, TheHeadingKeepsTwoDigitYearsAfter1999) {
+    many_files(1, false);
+    program().year = 126;  // 2026
+    program().month = 12;
+    program().day = 20;
+    std::vector<std::string> lines = split_lines(list_to_file("", "\r"));
+    EXPECT_EQ(lines[3].substr(0, 34), "TALLYVOL.DIR File Listing 12/20/26");
+    settings().date_style = 3;
+    update_date_style();
+    lines = split_lines(list_to_file("", "y\r"));
+    EXPECT_EQ(lines[3].substr(0, 35), "TALLYVOL.DIR File Listing 20-Dec-26");
 }
 
 TEST_F(ListingTest, ExportRecordsWithoutHeadings) {
