@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_engine.h"
 #include "app/program.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "output/listing.h"
 #include "output/output.h"
+#include "output/selection_criteria.h"
 #include "output_fixture.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -304,6 +306,22 @@ TEST_F(ListingTest, AFullDiskKeepsWhatWasWritten) {
     EXPECT_EQ(kept.size(), 3000u);
     EXPECT_EQ(kept.find("\r\n\r\n\r\nTALLYVOL.DIR File Listing"), 0u);
     EXPECT_EQ(term->keys_left(), 0u);
+}
+
+TEST_F(ListingTest, TheMenuActionNeedsFilesAndSetsTheIdEntryRule) {
+    term->type("\r");
+    term->push_key(key::kEsc);  // at the sort keys
+    do_action(8, kSelectSortPrint);
+    EXPECT_FALSE(selection_criteria().exclude_id_entries);
+    EXPECT_NE(shown().find("Enter/edit sort options"), std::string::npos);
+    do_action(8, kDuplicateFiles);
+    EXPECT_TRUE(selection_criteria().exclude_id_entries);
+    EXPECT_NE(shown().find("This function is not available yet"), std::string::npos);
+    test::make_tables(10, 5, 5);
+    term->clear_stream();
+    do_action(8, kFindFile);
+    EXPECT_NE(shown().find("No files in database"), std::string::npos);
+    EXPECT_EQ(shown().find("Available selection options"), std::string::npos);
 }
 
 class ScopedPrinter {
