@@ -21,18 +21,26 @@
 namespace tv {
 namespace {
 
-// A configuration line into a field of capacity characters, the way the file was
-// written to be read: a line longer than the field leaves its rest for the next
-// field; a line that ends without its line feed is a read error.
+// A configuration line into a field of capacity characters: a line longer than
+// the field leaves its rest for the next field; a line that ends without its line
+// feed is a read error.  A line that fills its field exactly is whole: its line
+// feed is taken with it (the writer stores full-length macros and strings, and
+// leaving the line feed would shift every later field by one line).
 bool read_field(platform::File& f, char* buf, size_t capacity) {
     size_t n = 0;
     while (n < capacity) {
         int c = f.getc();
         if (c < 0) return false;
-        if (c == '\n') break;
+        if (c == '\n') {
+            buf[n] = '\0';
+            return true;
+        }
         buf[n++] = static_cast<char>(c);
     }
     buf[n] = '\0';
+    int next = f.getc();
+    if (next < 0) return false;
+    if (next != '\n') f.seek(-1, SEEK_CUR);
     return true;
 }
 
@@ -175,6 +183,13 @@ void report_read_error(const std::string& name) {
 }
 
 }  // namespace
+
+bool write_configuration_file(const std::string& name) {
+    auto file = platform::open_file(name, platform::OpenMode::Write);
+    if (!file) return false;
+    bool written = write_configuration(*file);
+    return file->close() && written;
+}
 
 void ask_configuration_name(int direction) {
     write_strings(true, {"Enter/edit ", direction ? "output" : "input", " configuration file name",

@@ -1,6 +1,8 @@
 // The configuration file: every setting, byte for byte, between runs.
 #pragma once
 
+#include <string>
+
 namespace tv {
 
 // The name prompt: "Enter/edit input configuration file name, TAB popup, or ESC:"
@@ -11,5 +13,7 @@ void ask_configuration_name(int direction);
 int getconf(int mode);
 // Writes the configuration file after asking for its name.
 void save_configuration();
+// Writes the settings to a named file without asking; false when anything failed.
+bool write_configuration_file(const std::string& name);
 
 }  // namespace tv

@@ -19,6 +19,7 @@
 #include "console/screen.h"
 #include "platform/drives.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -35,6 +36,8 @@ void usage() {
         "  --drive X=PATH   map drive letter X to a folder, a disk image, or a\n"
         "                   pattern of images (a disk changer: 'A=~/floppies/*.img');\n"
         "                   TVLDRIVE_X=PATH in the environment does the same\n"
+        "  --keys           show the codes of the keys the terminal sends (Esc twice\n"
+        "                   leaves): a check of the terminal's keyboard\n"
         "  --help           show this text and leave\n"
         "  --version        show the version and leave\n\n"
         "A CONFIGURATION-FILE or DATABASE-FILE of * keeps the default; a DATABASE-FILE\n"
@@ -107,6 +110,25 @@ void apply_file_arguments(const std::vector<std::string>& files) {
 
 std::vector<std::string> file_arguments;
 
+// The keyboard check: every key read is shown with its PC key code.
+void show_keys() {
+    platform::set_terminal(platform::make_posix_terminal());
+    settings().ibm_function_keys = 0;  // the keys as pressed
+    display_setup(-1);
+    clear_screen();
+    write_text("Key codes as TALLYVOL reads them; Esc twice leaves.\n", kToScreen);
+    uint16_t last = 0;
+    while (true) {
+        uint16_t k = read_key();
+        char text[64];
+        std::snprintf(text, sizeof text, "key %04Xh", k);
+        write_line(text, kToScreen);
+        if (k == key::kEsc && last == key::kEsc) break;
+        last = k;
+    }
+    restore_console();
+}
+
 }  // namespace
 
 bool read_command_line(const std::vector<std::string>& args, int& status) {
@@ -126,6 +148,11 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
         }
         if (a == "--version") {
             platform::write_stdout(std::string("TALLYVOL ") + kVersionText + "\n");
+            status = 0;
+            return false;
+        }
+        if (a == "--keys") {
+            show_keys();
             status = 0;
             return false;
         }
@@ -151,6 +178,8 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     return true;
 }
 
+void apply_command_line_files() { apply_file_arguments(file_arguments); }
+
 bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
     p.dos_version = 622;
@@ -173,7 +202,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     platform::install_break_hook();
     default_file_names();
     (void)args;
-    apply_file_arguments(file_arguments);
+    apply_command_line_files();
     keyboard_macros(0);
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;

@@ -24,6 +24,8 @@ bool start_up(const std::vector<std::string>& args, StartUp& how);
 // then [configuration file [database file]].  False when the program should end
 // at once (help, version, a bad option), with the status in status.
 bool read_command_line(const std::vector<std::string>& args, int& status);
+// Applies the file names of the command line read last over the default names.
+void apply_command_line_files();
 
 // Puts the console back the way the program found it.
 void restore_console();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/settings.h"
@@ -111,11 +112,13 @@ void announce(const char* text) {
     platform::terminal().announce(plain.data(), plain.size());
 }
 
-void format_number(char* buf, size_t n, long value, int width) {
-    if (width >= 0)
-        std::snprintf(buf, n, "%*ld", width, value);
-    else
-        std::snprintf(buf, n, "%-*ld", -width, value);
+// A number right-aligned in width cells (left-aligned for a negative width).
+std::string format_number(long value, int width) {
+    std::string digits = std::to_string(value);
+    size_t cells = static_cast<size_t>(std::min(std::abs(width), 70));
+    if (digits.size() >= cells) return digits;
+    std::string pad(cells - digits.size(), ' ');
+    return width >= 0 ? pad + digits : digits + pad;
 }
 
 std::chrono::steady_clock::time_point last_flush;
@@ -338,15 +341,11 @@ void write_at(int n, const char* text) {
 }
 
 void write_number(int value, int width, int dest) {
-    char buf[80];
-    format_number(buf, sizeof buf, static_cast<int16_t>(value), std::clamp(width, -70, 70));
-    write_text(buf, dest);
+    write_text(format_number(static_cast<int16_t>(value), width).c_str(), dest);
 }
 
 void write_long(long value, int width, int dest) {
-    char buf[80];
-    format_number(buf, sizeof buf, static_cast<int32_t>(value), std::clamp(width, 0, 70));
-    write_text(buf, dest);
+    write_text(format_number(static_cast<int32_t>(value), std::max(width, 0)).c_str(), dest);
 }
 
 void newline(int dest) {

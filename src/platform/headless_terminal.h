@@ -27,6 +27,7 @@ public:
     void type(std::string_view text);
     void push_event(const InputEvent& e);
     size_t keys_left() const { return input_.size(); }
+    void clear_input() { input_.clear(); }
 
     // The last presented grid.
     int width() const { return width_; }

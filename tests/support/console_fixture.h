@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "platform/headless_terminal.h"
+#include "platform/keys.h"
 
 namespace tv::test {
 
@@ -19,6 +20,10 @@ protected:
     void SetUp() override { term = &use_headless(); }
     // The characters of screen row y (trailing blanks removed).
     std::string row(int y) const;
+    // Whether the screen shows the text, also across the end of a row (rows are
+    // joined as the screen wraps them).
+    bool screen_has(const std::string& text) const;
+    int screen_count(const std::string& text) const;
     // The attribute byte of the screen cell at (x, y).
     int attr_at(int x, int y) const;
     platform::HeadlessTerminal* term = nullptr;

@@ -1,0 +1,29 @@
+// Starting TALLYVOL in a real terminal, in a temporary folder of its own.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog_fixture.h"
+#include "tmux_session.h"
+
+namespace tv::e2e {
+
+struct TallyvolRun {
+    test::TempDir dir;
+    std::unique_ptr<TmuxSession> session;
+
+    // Starts the program with these arguments in the folder.
+    void start(const std::vector<std::string>& args, SessionOptions options = {});
+    // Starts without configuration or database and answers the two not-found
+    // questions, ending in the main menu.
+    void start_to_main_menu(SessionOptions options = {});
+    TmuxSession& s() { return *session; }
+};
+
+// Writes a configuration file with the built-in settings (after the start-up
+// defaults), changed by the caller first when wanted.
+void write_default_configuration(const std::string& path);
+
+}  // namespace tv::e2e

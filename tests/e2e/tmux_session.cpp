@@ -1,0 +1,131 @@
+#include "tmux_session.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tv::e2e {
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) throw std::runtime_error("cannot run: " + command);
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+    return out;
+}
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int counter = 0;
+
+}  // namespace
+
+std::string shell_quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+std::string program_path(const std::string& name) { return std::string(TV_BUILD_DIR) + "/" + name; }
+
+TmuxSession::TmuxSession(const std::string& program, const std::vector<std::string>& args,
+                         const SessionOptions& options) {
+    socket_ = "tallyvol-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    target_ = "main";
+    std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8";
+    for (const auto& [k, v] : options.env) command += " " + shell_quote(k + "=" + v);
+    if (!options.wrapper.empty()) command += " " + options.wrapper;
+    command += " " + shell_quote(program);
+    for (const std::string& a : args) command += " " + shell_quote(a);
+    std::string cwd = options.cwd.empty() ? "/tmp" : options.cwd;
+    tmux("-f /dev/null new-session -d -s " + target_ + " -x " + std::to_string(options.width) + " -y " +
+         std::to_string(options.height) + " -c " + shell_quote(cwd) + " " + shell_quote(command));
+    tmux("set-option -t " + target_ + " remain-on-exit on");
+    tmux("set-option -t " + target_ + " -g escape-time 0");
+}
+
+TmuxSession::~TmuxSession() { tmux("kill-server"); }
+
+std::string TmuxSession::tmux(const std::string& args) const {
+    return run("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+}
+
+void TmuxSession::keys(const std::string& names) { tmux("send-keys -t " + target_ + " " + names); }
+
+void TmuxSession::type(const std::string& text) {
+    tmux("send-keys -t " + target_ + " -l " + shell_quote(text));
+}
+
+std::string TmuxSession::screen() const { return tmux("capture-pane -p -t " + target_); }
+
+std::vector<std::string> TmuxSession::rows() const {
+    std::vector<std::string> out;
+    std::istringstream in(screen());
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
+    for (int waited = 0; waited <= timeout_ms; waited += 50) {
+        if (screen().find(text) != std::string::npos) return true;
+        sleep_ms(50);
+    }
+    return false;
+}
+
+void TmuxSession::settle(int quiet_ms, int timeout_ms) const {
+    std::string last = screen();
+    int quiet = 0;
+    for (int waited = 0; waited < timeout_ms && quiet < quiet_ms; waited += 50) {
+        sleep_ms(50);
+        std::string now = screen();
+        quiet = now == last ? quiet + 50 : 0;
+        last = now;
+    }
+}
+
+int TmuxSession::pid() const {
+    std::string dead = tmux("display-message -p -t " + target_ + " '#{pane_dead}'");
+    if (dead.rfind("1", 0) == 0) return 0;
+    return std::atoi(tmux("display-message -p -t " + target_ + " '#{pane_pid}'").c_str());
+}
+
+bool TmuxSession::wait_exit(int& status, int timeout_ms) const {
+    for (int waited = 0; waited <= timeout_ms; waited += 50) {
+        std::string dead = tmux("display-message -p -t " + target_ + " '#{pane_dead} #{pane_dead_status}'");
+        if (dead.rfind("1 ", 0) == 0) {
+            status = std::atoi(dead.c_str() + 2);
+            return true;
+        }
+        sleep_ms(50);
+    }
+    return false;
+}
+
+std::string TmuxSession::pane_flags() const {
+    return tmux("display-message -p -t " + target_ +
+                " 'cursor=#{cursor_flag} alternate=#{alternate_on} mouse=#{mouse_any_flag}'");
+}
+
+void TmuxSession::signal(int sig) const {
+    int p = pid();
+    if (p > 0) ::kill(p, sig);
+}
+
+}  // namespace tv::e2e
