@@ -115,10 +115,12 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
             continue;
         }
         std::snprintf(child.get(), kPathBuffer, "%s%s", path, name);
+        // A damaged directory entry leading back up the tree: DOS fails reading it,
+        // and so does the walk (an image's reader may notice it first).
+        uint16_t error_before = platform::critical_error_code();
         WalkGuard::Visit visit = guard.visit(child.get());
+        if (platform::critical_error_code() != error_before) continue;
         if (guard.is_loop(visit)) {
-            // A damaged directory entry leading back up the tree: DOS would fail
-            // reading it, and so does the walk.
             platform::record_critical_error(platform::kGeneralFailure);
             continue;
         }

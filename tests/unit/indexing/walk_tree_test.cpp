@@ -10,6 +10,7 @@
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "indexing/tvlifl.h"
+#include "indexing/walk_guard.h"
 #include "indexing/walk_state.h"
 #include "support/indexing_fixture.h"
 
@@ -156,6 +157,21 @@ TEST_F(WalkTree, PathsTooLongForTheDatabaseAreNotEntered) {
     test::make_tables(400, 60, 20);
     test::load_catalog(name);
     EXPECT_EQ(test::subdir_lines(), dirs);
+}
+
+// A directory is known by what it is, not by the path it was reached by.
+TEST_F(WalkTree, TheGuardKnowsADirectoryByItsIdentity) {
+    tree.file("sub/inner/x.txt");
+    WalkGuard guard;
+    guard.enter(guard.visit("A:\\"));
+    guard.enter(guard.visit("A:\\SUB"));
+    EXPECT_FALSE(guard.is_loop(guard.visit("A:\\SUB\\INNER")));
+    EXPECT_TRUE(guard.is_loop(guard.visit("A:\\SUB\\INNER\\..")));
+    EXPECT_TRUE(guard.is_loop(guard.visit(tree.root())));
+    guard.leave();
+    EXPECT_FALSE(guard.is_loop(guard.visit("A:\\SUB")));
+    // A directory that is not there has no identity and cannot be a loop.
+    EXPECT_FALSE(guard.visit("A:\\NONE").known);
 }
 
 }  // namespace
