@@ -12,6 +12,7 @@
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
 #include "platform/keys.h"
+#include "platform/memory.h"
 #include "support/fat_fixtures.h"
 #include "support/indexing_fixture.h"
 
@@ -339,6 +340,41 @@ TEST_F(IndexingTest, AutoCommentTakesTheNewRecords) {
     ASSERT_EQ(catalog().subset_count, 2);
     EXPECT_EQ(catalog().subset[0], 0);
     EXPECT_EQ(catalog().subset[1], 1);
+}
+
+// Whatever allocation fails during a run, no record or subdirectory is left for a
+// disk that was not counted, every path is there, and nothing stays allocated
+// once the catalogue is released.
+TEST_F(IndexingTest, ARunShortOfMemoryLeavesASoundCatalogue) {
+    tree.file("top.txt");
+    tree.file("sub/inner/deep.txt");
+    tree.file("sub/two.txt");
+    reset_catalog();
+    const int64_t baseline = mem::used_bytes();
+    for (const char* start : {"A:", "A:\\SUB"}) {
+        bool completed = false;
+        for (int64_t room = 0; room < 4000 && !completed; room += 7) {
+            test::make_tables(400, 60, 20);
+            std::strcpy(settings().start_path, start);
+            term->clear_stream();
+            keys(" Ework\r");
+            for (int i = 0; i < 10; ++i) keys("\r");
+            mem::set_budget(mem::used_bytes() + room);
+            diskadd(IndexMode::Normal);
+            mem::set_budget(mem::default_budget());
+            Catalog& c = catalog();
+            for (uint16_t i = 0; i < c.file_count; ++i)
+                EXPECT_LT(file_at(i).disk_number(), c.disk_count) << start << " " << room;
+            for (uint16_t i = 1; i < c.subdir_count; ++i) {
+                EXPECT_NE(c.subdir_paths[i], nullptr) << start << " " << room;
+                EXPECT_LT(c.subdir_disks[i], c.disk_count) << start << " " << room;
+            }
+            completed = c.disk_count == 1 && c.file_count >= 4 && !c.limit_reached;
+            reset_catalog();
+            EXPECT_EQ(mem::used_bytes(), baseline) << start << " " << room;
+        }
+        EXPECT_TRUE(completed) << start;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "indexing/tvlifl.h"
 #include "indexing/walk_guard.h"
 #include "indexing/walk_state.h"
+#include "platform/memory.h"
 #include "support/indexing_fixture.h"
 
 namespace tv {
@@ -157,6 +158,39 @@ TEST_F(WalkTree, PathsTooLongForTheDatabaseAreNotEntered) {
     test::make_tables(400, 60, 20);
     test::load_catalog(name);
     EXPECT_EQ(test::subdir_lines(), dirs);
+}
+
+// Whatever allocation fails, the walk reports it and stops; every committed
+// subdirectory has its path, and nothing is left allocated once the catalogue is
+// released.
+TEST_F(WalkTree, EveryLackOfMemoryIsReportedAndLeavesASoundCatalogue) {
+    tree.file("top.txt");
+    tree.file("sub/inner/deep.txt");
+    tree.file("sub/two.txt");
+    settings().auto_category = 1;
+    std::strcpy(settings().auto_category_text, "CAT");
+    reset_catalog();
+    const int64_t baseline = mem::used_bytes();
+    for (int64_t room = 0; room < 1400; room += 3) {
+        test::make_tables(400, 60, 20);
+        term->clear_stream();
+        for (int i = 0; i < 8; ++i) term->push_key(' ');
+        mem::set_budget(mem::used_bytes() + room);
+        walk();
+        mem::set_budget(mem::default_budget());
+        Catalog& c = catalog();
+        for (uint16_t i = 1; i < c.subdir_count; ++i) EXPECT_NE(c.subdir_paths[i], nullptr) << room;
+        bool short_of_memory = transcript().find("Out of memory in") != std::string::npos;
+        EXPECT_EQ(
+            c.limit_reached || transcript().find("Out of memory in filedirx") != std::string::npos,
+            short_of_memory)
+            << room;
+        if (!short_of_memory) {
+            EXPECT_EQ(c.file_count, 7) << room;
+        }
+        reset_catalog();
+        EXPECT_EQ(mem::used_bytes(), baseline) << room;
+    }
 }
 
 // A directory is known by what it is, not by the path it was reached by.
