@@ -65,9 +65,47 @@ bool is_dot_entry(const char* name, bool names_only) {
     return std::strcmp(name, ".") == 0 || (!names_only && std::strcmp(name, "..") == 0);
 }
 
+uint8_t hidden_bits() {
+    return settings().index_hidden ? kHiddenBits : 0;
+}
+
+// Find first / find next, or the entries read before.
+class EntrySource {
+  public:
+    EntrySource(const char* spec, uint8_t attrs, const EntryList* entries) : entries_(entries) {
+        if (!entries_) found_ = search_.first(spec, attrs, e_);
+    }
+    bool next(platform::FoundEntry& out) {
+        if (entries_) {
+            if (pos_ >= entries_->size()) return false;
+            out = (*entries_)[pos_++];
+            return true;
+        }
+        if (!found_) return false;
+        out = e_;
+        found_ = search_.next(e_);
+        return true;
+    }
+
+  private:
+    const EntryList* entries_;
+    size_t pos_ = 0;
+    platform::DirSearch search_;
+    platform::FoundEntry e_;
+    bool found_ = false;
+};
+
 }  // namespace
 
-HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode) {
+void find_entries(const char* spec, EntryList& out) {
+    out.clear();
+    platform::DirSearch search;
+    platform::FoundEntry e;
+    uint8_t attrs = static_cast<uint8_t>(ScanDirs | hidden_bits());
+    for (bool found = search.first(spec, attrs, e); found; found = search.next(e)) out.push_back(e);
+}
+
+HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode, const EntryList* entries) {
     Settings& s = settings();
     Catalog& c = catalog();
     const bool listing = mode == IndexMode::Listing;
@@ -82,12 +120,11 @@ HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode) {
         newline(kToScreen);
     }
 
-    const uint8_t hidden = s.index_hidden ? kHiddenBits : 0;
+    const uint8_t hidden = hidden_bits();
     const uint8_t accepted = kAlwaysAccepted | hidden;
-    platform::DirSearch search;
+    EntrySource source(spec, static_cast<uint8_t>(kind | hidden), entries);
     platform::FoundEntry e;
-    for (bool found = search.first(spec, static_cast<uint8_t>(kind | hidden), e); found;
-         found = search.next(e)) {
+    while (source.next(e)) {
         if (platform::guard_installed() && platform::critical_error_code() != 0) break;
         // A limit or Ctrl-C stops an indexing run; the file window only gathers names.
         if (!names_only && (c.limit_reached || platform::abort_requested())) break;

@@ -13,8 +13,11 @@
 // Null means memory ran out ("Out of memory in filedirx").
 #pragma once
 
+#include <vector>
+
 #include "indexing/heap_block.h"
 #include "indexing/index_mode.h"
+#include "platform/dos_files.h"
 
 namespace tv {
 
@@ -22,7 +25,15 @@ HeapBlock filedirx(const char* spec, ScanKind kind, IndexMode mode);
 
 // The label scan: see filedirx.
 HeapBlock scan_label(const char* spec, IndexMode mode);
-// The files, directories and names scans: see filedirx.
-HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode);
+// A directory's entries as find first / find next return them, files and
+// directories alike (hidden ones with "Index Hidden files"): the walk reads each
+// directory once for its files scan and its directories scan.
+using EntryList = std::vector<platform::FoundEntry>;
+void find_entries(const char* spec, EntryList& out);
+
+// The files, directories and names scans: see filedirx.  With entries, the scan
+// takes them instead of searching the directory again.
+HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode,
+                       const EntryList* entries = nullptr);
 
 }  // namespace tv

@@ -90,9 +90,11 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
     std::snprintf(spec.get(), kPathBuffer, "%s*.*", path);
 
     const bool listing = mode == IndexMode::Listing;
+    EntryList entries;
+    find_entries(spec.get(), entries);
     if (!directories_only) {
         uint16_t first = c.file_count;
-        HeapBlock files = filedirx(spec.get(), ScanFiles, mode);
+        HeapBlock files = scan_entries(spec.get(), ScanFiles, mode, &entries);
         if (!files) return out_of_memory();
         if (c.limit_reached) return;
         if (!files.get()[0]) {
@@ -105,7 +107,8 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
         }
     }
 
-    HeapBlock dirs = filedirx(spec.get(), ScanDirs, mode);
+    HeapBlock dirs = scan_entries(spec.get(), ScanDirs, mode, &entries);
+    entries = EntryList();
     if (!dirs) return out_of_memory();
     const size_t path_len = std::strlen(path);
     for (const char* name = dirs.get(); *name && !c.limit_reached; name = next_name(name)) {
