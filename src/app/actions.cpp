@@ -8,10 +8,13 @@
 #include "app/size_limits.h"
 #include "app/startup.h"
 #include "catalog/database.h"
+#include "catalog/maintenance.h"
 #include "console/macros.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
 #include "console/prompts.h"
+#include "output/listing.h"
+#include "output/selection_criteria.h"
 
 namespace tv {
 namespace {
@@ -40,7 +43,13 @@ int do_action(int code, int argument) {
         case 22: show_statistics(); return 0;
         case 28: select_colours(); return 0;
         case 29: update_date_style(); return 0;
-        case 2: case 8: case 12: case 15: case 16: case 19:
+        case 8:
+            if (require_files()) return 0;
+            // The duplicate, unique and not-backed-up listings never list .ID entries.
+            selection_criteria().exclude_id_entries = argument >= kNotBackedUp && argument <= kUniqueFiles;
+            list_files(argument);
+            return 0;
+        case 2: case 12: case 15: case 16: case 19:
         case 20: case 21: case 23: case 24: case 25: case 26: case 27:
             not_available();
             return 0;

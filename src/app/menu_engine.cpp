@@ -149,6 +149,10 @@ int run_item(const MenuTable& t, int e) {
                       kEditMacros | kEditBeepStrange | (m.string[0] ? 0 : kEditPlaceholder));
             break;
         case kItemList:
+            // The list editor writes several lines of its own: it starts below the
+            // menu box rather than in the middle of the value column.
+            prepare_action_area();
+            goto_xy(0, s.below_box_row);
             *m.list = get_list(*m.list, 0);
             return kRunRedraw;
         case kItemYesNo:

@@ -23,6 +23,9 @@ struct Program {
     bool integrity_checked = false;
     bool is_tallyvol = true;          // false in the companion programs (no file window)
     bool tables_failed = false;       // the last allocation of the catalogue tables failed
+    // The 1024-byte work area of the run, taken from the heap at start-up so that a
+    // heap too small for it ends the program at once.
+    void* scratch = nullptr;
 
     uint16_t today_dos_date() const;
 };

@@ -184,8 +184,8 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
     p.dos_version = 622;
     display_setup(-1);
-    void* scratch = mem::alloc(1024);
-    if (!scratch) {
+    p.scratch = mem::alloc(1024);
+    if (!p.scratch) {
         show_message("Not enough memory to run program", 0);
         how.exit_status = 1;
         return false;

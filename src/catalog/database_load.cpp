@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/size_limits.h"
 #include "app/config_file.h"
+#include "app/menu_tables.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
@@ -341,6 +342,13 @@ void ask_database_name(int direction) {
 }
 
 void gettvl(int mode) {
+    // After a failed allocation there are no tables to load into: allocate again
+    // (the user may have lowered the limits since), and give up while that fails.
+    if (!catalog().file_table) {
+        bool named = program().database_named;
+        if (size_limits(kLimitsApply)) return;
+        program().database_named = named;
+    }
     if (!ask_merge()) {
         end_load();
         return;
@@ -351,7 +359,9 @@ void gettvl(int mode) {
             end_load();
             return;
         }
-        size_limits(kLimitsLoadConfiguration);
+        // Without tables nothing can be loaded: as at start-up, the user sets the
+        // limits first.
+        if (size_limits(kLimitsLoadConfiguration)) run_menu(size_limits_menu(), false);
         end_load();
         return;
     }

@@ -30,24 +30,22 @@ int write_text_line(const char* text, platform::File& f) {
 }
 
 char* read_text_line(char* buf, size_t n, platform::File& f, bool strip) {
-    size_t i = 0;
-    while (true) {
-        int c = f.getc();
-        if (c < 0) {
-            buf[i] = '\0';
-            return nullptr;
-        }
-        if (c == '\n') {
-            buf[i] = '\0';
-            return buf;
-        }
-        if (strip) c &= 0x7F;
-        buf[i++] = static_cast<char>(c);
-        if (i >= n) {
-            buf[n - 1] = '\0';
-            return buf;
-        }
+    bool found = false;
+    size_t got = f.read_until(buf, n, '\n', found);
+    if (strip)
+        for (size_t i = 0; i < got; ++i) buf[i] = static_cast<char>(buf[i] & 0x7F);
+    if (found) {
+        buf[got] = '\0';
+        return buf;
     }
+    if (got == n) {
+        // n characters without a line feed: the n-th is overwritten, the rest of the
+        // line stays unread.
+        buf[n - 1] = '\0';
+        return buf;
+    }
+    buf[got] = '\0';
+    return nullptr;
 }
 
 uint16_t read_word(platform::File& f) {

@@ -15,6 +15,7 @@
 #include "indexing/plain_text.h"
 #include "indexing/reader_dispatch.h"
 #include "indexing/walk_state.h"
+#include "output/listing.h"
 #include "platform/critical_error.h"
 #include "platform/dos_files.h"
 #include "platform/memory.h"
@@ -143,7 +144,7 @@ HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode, const En
             write_text("  ", kToScreen);
             write_plain(e.name);
             newline(kToScreen);
-            poll_listing_keys();
+            poll_output_keys();
             continue;
         }
         Recorded r = record_file(e, spec);

@@ -1,5 +1,4 @@
-// The screen listing of a disk's tree: its line counter with the More prompt,
-// and the keyboard poll between listed names.
+// The screen listing of a disk's tree: its line counter with the More prompt.
 #pragma once
 
 namespace tv {
@@ -8,9 +7,5 @@ namespace tv {
 // prompt is shown and the count starts again at 1.
 void count_listing_line();
 void set_listing_lines(int count);
-
-// Looks at the keyboard without waiting: Ctrl-S pauses until the next key, Ctrl-C
-// sets the abort flag; any other key is kept in the typeahead queue for later.
-void poll_listing_keys();
 
 }  // namespace tv

@@ -36,11 +36,43 @@ bool File::fill() {
     return true;
 }
 
-int File::getc() {
+int File::getc_slow() {
     if (closed_ || (pending_ && !flush())) return -1;
     if (begin_ == end_ && !fill()) return -1;
     ++pos_;
     return static_cast<unsigned char>(buf_[begin_++]);
+}
+
+size_t File::read_until(char* buf, size_t n, char stop, bool& found) {
+    found = false;
+    size_t done = 0;
+    while (done < n) {
+        if (begin_ == end_ || pending_) {
+            int c = getc_slow();
+            if (c < 0) break;
+            if (static_cast<char>(c) == stop) {
+                found = true;
+                break;
+            }
+            buf[done++] = static_cast<char>(c);
+            continue;
+        }
+        size_t avail = std::min(end_ - begin_, n - done);
+        const char* from = buf_.get() + begin_;
+        const void* hit = std::memchr(from, stop, avail);
+        size_t take = hit ? static_cast<size_t>(static_cast<const char*>(hit) - from) : avail;
+        std::memcpy(buf + done, from, take);
+        done += take;
+        begin_ += take;
+        pos_ += static_cast<int64_t>(take);
+        if (hit) {
+            ++begin_;
+            ++pos_;
+            found = true;
+            break;
+        }
+    }
+    return done;
 }
 
 size_t File::read(void* buf, size_t n) {

@@ -36,13 +36,25 @@ public:
 
 class File {
 public:
-    explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = 2048);
+    // The buffer is large enough that streaming a big database costs few system
+    // calls (the DOS design used 2048 bytes; the host has room).
+    explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = 64 * 1024);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
     // The next byte, or -1 at the end of the file or on an error.
-    int getc();
+    int getc() {
+        if (begin_ < end_ && !pending_) {
+            ++pos_;
+            return static_cast<unsigned char>(buf_[begin_++]);
+        }
+        return getc_slow();
+    }
+    // Copies bytes into buf until the byte stop (taken from the file, not copied),
+    // the end of the file, or n bytes copied.  Returns the bytes copied; found tells
+    // whether stop ended the copy.
+    size_t read_until(char* buf, size_t n, char stop, bool& found);
     // Bytes read into buf (fewer at the end of the file or on an error).
     size_t read(void* buf, size_t n);
     // Bytes written (fewer on an error, which also sets error()).
@@ -63,6 +75,7 @@ public:
     bool close();
 
 private:
+    int getc_slow();
     bool fill();
     std::unique_ptr<FileBackend> backend_;
     std::unique_ptr<char[]> buf_;

@@ -53,10 +53,11 @@ TmuxSession::TmuxSession(const std::string& program, const std::vector<std::stri
     command += " " + shell_quote(program);
     for (const std::string& a : args) command += " " + shell_quote(a);
     std::string cwd = options.cwd.empty() ? "/tmp" : options.cwd;
-    tmux("-f /dev/null new-session -d -s " + target_ + " -x " + std::to_string(options.width) + " -y " +
+    // The pane stays after the program ends, so that its last screen and its exit
+    // status can be read; set before the program starts, however fast it ends.
+    tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; set-option -g exit-empty off \\; "
+         "new-session -d -s " + target_ + " -x " + std::to_string(options.width) + " -y " +
          std::to_string(options.height) + " -c " + shell_quote(cwd) + " " + shell_quote(command));
-    tmux("set-option -t " + target_ + " remain-on-exit on");
-    tmux("set-option -t " + target_ + " -g escape-time 0");
 }
 
 TmuxSession::~TmuxSession() { tmux("kill-server"); }
@@ -65,7 +66,12 @@ std::string TmuxSession::tmux(const std::string& args) const {
     return run("tmux -L " + socket_ + " " + args + " 2>/dev/null");
 }
 
-void TmuxSession::keys(const std::string& names) { tmux("send-keys -t " + target_ + " " + names); }
+void TmuxSession::keys(const std::string& names) {
+    tmux("send-keys -t " + target_ + " " + names);
+    // An Esc followed at once by a letter reads as Alt+letter: give the program
+    // the time in which it decides that an Esc stands alone.
+    if (names.find("Escape") != std::string::npos) sleep_ms(150);
+}
 
 void TmuxSession::type(const std::string& text) {
     tmux("send-keys -t " + target_ + " -l " + shell_quote(text));

@@ -1,2 +1,7 @@
-// TVMERGE: companion program working on database files.
-int main(int, char**) { return 0; }
+// TVMERGE: a companion program working on database files.
+#include <cstdio>
+
+int main(int, char**) {
+    std::fputs("TVMERGE: this program is not available yet\n", stderr);
+    return 1;
+}

@@ -1,2 +1,7 @@
-// TVSPLIT: companion program working on database files.
-int main(int, char**) { return 0; }
+// TVSPLIT: a companion program working on database files.
+#include <cstdio>
+
+int main(int, char**) {
+    std::fputs("TVSPLIT: this program is not available yet\n", stderr);
+    return 1;
+}

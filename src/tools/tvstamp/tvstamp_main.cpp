@@ -1,2 +1,7 @@
-// TVSTAMP: companion program working on database files.
-int main(int, char**) { return 0; }
+// TVSTAMP: a companion program working on database files.
+#include <cstdio>
+
+int main(int, char**) {
+    std::fputs("TVSTAMP: this program is not available yet\n", stderr);
+    return 1;
+}

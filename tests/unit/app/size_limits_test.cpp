@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/size_limits.h"
+#include "catalog/database.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
@@ -93,6 +94,31 @@ TEST_F(LimitsTest, StatisticsOfAnEmptyCatalogue) {
     EXPECT_TRUE(screen_has("         0  disks          (10 max)"));
     EXPECT_TRUE(screen_has("bytes of (contiguous) memory remaining."));
     EXPECT_TRUE(screen_has("Current database name: TALLYVOL.DIR"));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(LimitsTest, LoadingWithoutTablesTriesTheAllocationAgainFirst) {
+    settings().max_subdirs = 16384;
+    term->push_key('n');
+    ASSERT_EQ(size_limits(kLimitsApply), 1);
+    // Still too large: the load gives up without touching the missing tables.
+    term->push_key('n');
+    program().database_named = true;
+    gettvl(0);
+    EXPECT_EQ(catalog().file_table, nullptr);
+    // Lowered: the tables come back and the load goes on (to a missing file here).
+    settings().max_subdirs = 100;
+    program().database_name = "/nonexistent/X.DIR";
+    program().database_named = true;
+    term->push_key(' ');
+    gettvl(0);
+    EXPECT_NE(catalog().file_table, nullptr);
+    EXPECT_TRUE(screen_has("File /nonexistent/X.DIR not found"));
 }
 
 }  // namespace

@@ -170,5 +170,35 @@ TEST_F(IndexingTest, ThePictureReaderDescribesAFileTheWalkRecorded) {
     }
 }
 
+// A ZIP file's members follow its record directly; "Only comments" gives the
+// archive its comment without members, " NO" leaves it a plain file.
+TEST_F(IndexingTest, ArchiveMembersFollowTheirArchive) {
+    tree.file("games.zip",
+              test::read_bytes(std::string(TV_FIXTURES_DIR) + "/archives/MEMBERS.ZIP"));
+    tree.file("zz.txt");
+    settings().extract_comments = 1;
+    struct Case {
+        uint16_t zip_switch;
+        Lines records;
+        const char* comment;
+    } cases[] = {
+        {kSwitchYes,
+         {"GAMES.ZIP Root", "  A.TXT", "  ", "  README.TXT", "  NOTES.DOC", "ZZ.TXT Root"},
+         "Games, 1995"},
+        {kSwitchOnlyComments, {"GAMES.ZIP Root", "ZZ.TXT Root"}, "Games, 1995"},
+        {kSwitchNo, {"GAMES.ZIP Root", "ZZ.TXT Root"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        test::make_tables(400, 60, 20);
+        settings().archive_switch[kRowZip] = c.zip_switch;
+        walk_state().current_subdir = 0;
+        tvlifl("A:\\", IndexMode::Normal, false);
+        EXPECT_EQ(test::record_lines(), c.records) << c.zip_switch;
+        const char* comment = file_at(0).comment;
+        EXPECT_EQ(comment ? std::string(comment) : "-", c.comment ? c.comment : "-");
+        for (uint16_t i = 1; i + 1 < catalog().file_count; ++i) EXPECT_EQ(file_at(i).parent, 0);
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,0 +1,105 @@
+#include "indexing/readers/reader_common.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "catalog/names.h"
+#include "platform/memory.h"
+
+namespace tv::readers {
+
+std::unique_ptr<platform::File> start_archive(const char* spec, const char* name, int switch_value,
+                                              ArchiveJob& job) {
+    if (ask_extract(name)) return nullptr;
+    job.spec = spec;
+    job.name = name;
+    job.archive = static_cast<uint16_t>(catalog().file_count - 1);
+    job.switch_value = switch_value;
+    auto file = open_archive(spec, name, job.dir_len);
+    if (file) {
+        std::string path_spec(spec), file_name(name);
+        job.reopen = [path_spec, file_name]() {
+            size_t dir_len = 0;
+            return open_archive(path_spec.c_str(), file_name.c_str(), dir_len);
+        };
+    }
+    return file;
+}
+
+FileRecord& new_member(const ArchiveJob& job) {
+    Catalog& c = catalog();
+    FileRecord& r = file_at(c.file_count);
+    r = FileRecord{};
+    r.disk = c.disk_count | ARCHIVE_MEMBER;
+    r.parent = job.archive;
+    return r;
+}
+
+void set_member_name(FileRecord& r, const char* stored, size_t len, std::string_view separators,
+                     bool upper) {
+    len = strnlen(stored, len);
+    size_t start = 0;
+    for (size_t i = 0; i < len; ++i)
+        if (separators.find(stored[i]) != std::string_view::npos) start = i + 1;
+    // A DOS name needs at most 8 + 1 + 3 characters, but its dot may come late.
+    char text[1024];
+    size_t n = std::min(len - start, sizeof text - 1);
+    std::memcpy(text, stored + start, n);
+    text[n] = '\0';
+    if (upper)
+        for (size_t i = 0; i < n; ++i)
+            text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    split_name_ext(text, r.name, r.ext);
+}
+
+bool commit_member() {
+    Catalog& c = catalog();
+    if (add_file() == 0) return true;
+    FileRecord& refused = file_at(c.file_count);
+    mem::release(refused.comment);
+    refused.comment = nullptr;
+    return false;
+}
+
+namespace {
+
+// Calendar date of a day counted from 1 January 1970 (the proleptic Gregorian
+// calendar, counted in 400-year eras of 146097 days, years starting in March).
+void civil_date(uint32_t days, int& year, int& month, int& day) {
+    const uint64_t z = uint64_t{days} + 719468;  // days since 1 March of year 0
+    const uint64_t era = z / 146097;
+    const uint64_t doe = z - era * 146097;
+    const uint64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const uint64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const uint64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400) + (month <= 2 ? 1 : 0);
+}
+
+constexpr uint32_t kDays1970To1980 = 3652;
+constexpr uint32_t kSecondsPerDay = 86400;
+
+}  // namespace
+
+uint16_t dos_date_of_day(uint32_t days) {
+    if (days < kDays1970To1980) days = kDays1970To1980;
+    int year, month, day;
+    civil_date(days, year, month, day);
+    if (year > 2107) return dos_date(2107, 12, 31);
+    return dos_date(year, month, day);
+}
+
+void unix_to_dos(uint32_t seconds, uint16_t& date, uint16_t& time) {
+    constexpr uint32_t k1980 = kDays1970To1980 * kSecondsPerDay;  // 315532800
+    if (seconds < k1980) seconds = k1980;
+    date = dos_date_of_day(seconds / kSecondsPerDay);
+    uint32_t rest = seconds % kSecondsPerDay;
+    time = dos_time(static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                    static_cast<int>(rest % 60));
+}
+
+}  // namespace tv::readers

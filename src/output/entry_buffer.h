@@ -1,0 +1,53 @@
+// The text of one listing entry: physical lines separated by the wrapped-line
+// marker, which the writer turns into a new line and the indentation.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tv {
+
+constexpr char kWrapMarker = 1;
+
+// Brackets of the delimiter settings: "none", "(...)", "<...>", "[...]".
+enum Delimiter : int {
+    kNoDelimiter = 0,
+    kParentheses = 1,
+    kAngleBrackets = 2,
+    kSquareBrackets = 3
+};
+
+struct EntryBuffer {
+    std::string text;
+    size_t line_start = 0;  // where the current physical line begins
+    int line_width = 79;    // the columns a line may take
+
+    void clear() {
+        text.clear();
+        line_start = 0;
+    }
+    int line_length() const { return static_cast<int>(text.size() - line_start); }
+    // Ends the current line with a marker and starts a continuation line.
+    void start_continuation(size_t at);
+    // Keeps the first `lines` physical lines (at least one).
+    void keep_lines(int lines);
+};
+
+// A character of a record's text as the listing prints it: control bytes of
+// damaged or hostile records (which the writers would take for mark-up or line
+// ends) become '?'.
+char printable(char c);
+
+// Appends one text field after two blanks, wrapping it at blanks onto indented
+// continuation lines while "MaX wrapped print lines per file" allows:
+//   delimiter  brackets around the text (Delimiter)
+//   new_line   the field starts a continuation line of its own
+//   width      0: the text's own length; otherwise exactly that many columns,
+//              filled with blanks or cut, never wrapped
+//   lines_so_far  continuation lines the entry already has
+// Returns the continuation lines added.  No cut or room ever goes below column 0,
+// so an indentation wider than the line gives continuation lines without text.
+int append_field(EntryBuffer& entry, const char* text, int delimiter, bool enabled, bool new_line,
+                 bool may_wrap, int width, int lines_so_far);
+
+}  // namespace tv

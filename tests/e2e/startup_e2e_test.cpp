@@ -1,0 +1,83 @@
+// Start-up in a real terminal: files named on the command line, a first start in
+// an empty folder, and the date check.
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "catalog/database.h"
+#include "catalog_fixture.h"
+#include "console_fixture.h"
+#include "platform/file.h"
+#include "tallyvol_run.h"
+
+namespace tv::e2e {
+namespace {
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+TEST(StartUp, NamedConfigurationAndDatabaseLoadWithoutAQuestion) {
+    TallyvolRun run;
+    test::use_headless();
+    apply_setting_defaults();
+    settings().paper_length = 72;
+    write_default_configuration(run.dir.file("MY.CNF"));
+    test::make_tables(50, 10, 5);
+    int d = test::add_test_disk("SAMPLE");
+    test::add_test_file(d, 0, "README", "TXT", 1234);
+    auto f = platform::open_file(run.dir.file("MY.DIR"), platform::OpenMode::Write);
+    ASSERT_TRUE(f && write_catalog(*f) && f->close());
+
+    run.start({"MY", "="});
+    ASSERT_TRUE(run.s().wait_for("Tallyvol Main Menu")) << run.s().screen();
+    run.s().keys("d");  // "Display statistics"
+    ASSERT_TRUE(run.s().wait_for("Current database name")) << run.s().screen();
+    std::string screen = run.s().screen();
+    EXPECT_NE(screen.find("1  files"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("1  disks"), std::string::npos);
+    EXPECT_NE(screen.find(run.dir.file("MY.DIR")), std::string::npos);
+    run.s().keys("C-q");
+    int status = -1;
+    EXPECT_TRUE(run.s().wait_exit(status));
+    EXPECT_EQ(status, 0);
+}
+
+TEST(StartUp, AFirstStartInAnEmptyFolderSaysWhatIsMissingAndAsks) {
+    TallyvolRun run;
+    run.start({});
+    ASSERT_TRUE(run.s().wait_for("TALLYVOL disk indexing program version 5.26 - February 7, 1993"));
+    ASSERT_TRUE(run.s().wait_for("Configuration file " + run.dir.file("TALLYVOL.CNF") + " not found."));
+    run.s().keys("Space");
+    ASSERT_TRUE(run.s().wait_for("Enter/edit input database file name, TAB popup, or ESC:"));
+    EXPECT_TRUE(run.s().wait_for(run.dir.file("TALLYVOL.DIR")));
+    run.s().keys("Escape");
+    ASSERT_TRUE(run.s().wait_for("Tallyvol Main Menu"));
+    EXPECT_TRUE(run.s().wait_for("No database loaded"));
+}
+
+TEST(StartUp, AClockBefore1993IsQuestionedAndNoEndsTheProgram) {
+    if (!have("faketime")) GTEST_SKIP() << "faketime is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "faketime's preloaded library cannot come before the address sanitizer's";
+#endif
+    TallyvolRun run;
+    SessionOptions options;
+    options.wrapper = "faketime '1992-06-01 12:00:00'";
+    run.start({}, options);
+    ASSERT_TRUE(run.s().wait_for("You have not initialized the date properly.")) << run.s().screen();
+    EXPECT_TRUE(run.s().wait_for("Do you want to continue? N"));
+    run.s().keys("Enter");
+    int status = -1;
+    ASSERT_TRUE(run.s().wait_exit(status));
+    EXPECT_EQ(status, 0);
+}
+
+TEST(StartUp, HelpAndVersion) {
+    TallyvolRun run;
+    run.start({"--help"});
+    EXPECT_TRUE(run.s().wait_for("--drive X=PATH"));
+    int status = -1;
+    EXPECT_TRUE(run.s().wait_exit(status));
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace tv::e2e

@@ -1,0 +1,126 @@
+// Printer devices on the host: a path, a command through a pipe, and the ways a
+// command fails (cannot start, ends at once, dies midway, stops reading).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "catalog_fixture.h"
+#include "platform/critical_error.h"
+#include "platform/printer.h"
+
+namespace tv::platform {
+namespace {
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PrinterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        set_printer_stall_timeout(5000);
+        install_guard();
+    }
+    void TearDown() override {
+        remove_guard();
+        set_printer_stall_timeout(30000);
+    }
+    // Opens LPT1 mapped to the value, writes the text, closes; whether all of it
+    // went well.
+    static bool print(const std::string& text, bool* opened = nullptr) {
+        std::unique_ptr<File> f = open_printer("LPT1");
+        if (opened) *opened = f != nullptr;
+        if (!f) return false;
+        bool ok = f->puts(text) && f->flush();
+        ok = f->close() && ok;
+        return ok;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(PrinterTest, APathIsWrittenLikeAFile) {
+    ScopedEnv lpt("TVLPRN_LPT1", dir.file("lpt1.prn"));
+    EXPECT_TRUE(print("line\r\n"));
+    EXPECT_EQ(test::read_bytes(dir.file("lpt1.prn")), "line\r\n");
+    EXPECT_EQ(critical_error_code(), 0);
+}
+
+TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
+    ScopedEnv lpt("TVLPRN_LPT1", "|cat > '" + dir.file("piped.prn") + "'");
+    std::string big(300000, 'x');  // more than a pipe holds at once
+    EXPECT_TRUE(print("\r" + big + "\r\n"));
+    EXPECT_EQ(test::read_bytes(dir.file("piped.prn")), "\r" + big + "\r\n");
+    EXPECT_EQ(critical_error_code(), 0);
+}
+
+TEST_F(PrinterTest, ACommandThatCannotTakeTheFirstBytesIsOffline) {
+    for (const char* command :
+         {"|no-such-printer-command-tallyvol", "|exit 0", "|exec 0<&-; sleep 2"}) {
+        SCOPED_TRACE(command);
+        ScopedEnv lpt("TVLPRN_LPT1", command);
+        install_guard();
+        bool opened = false;
+        EXPECT_FALSE(print("\r", &opened));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(critical_error_code(), kWriteFault + 1);
+    }
+}
+
+TEST_F(PrinterTest, ACommandDyingMidwayFailsTheOutputWithoutEndingTheProgram) {
+    for (const char* tail : {"", "; exit 3"}) {
+        SCOPED_TRACE(tail);
+        ScopedEnv lpt("TVLPRN_LPT1", "|head -c 10 > '" + dir.file("head.prn") + "'" + tail);
+        EXPECT_FALSE(print(std::string(400000, 'y')));  // SIGPIPE would end the test here
+        EXPECT_EQ(test::read_bytes(dir.file("head.prn")), std::string(10, 'y'));
+    }
+    ScopedEnv lpt("TVLPRN_LPT1", "|cat > /dev/null; exit 1");
+    EXPECT_FALSE(print("all taken, but the command failed"));
+}
+
+TEST_F(PrinterTest, ACommandThatStopsReadingFailsAfterTheStallTimeout) {
+    set_printer_stall_timeout(200);
+    ScopedEnv lpt("TVLPRN_LPT1", "|head -c 1 > /dev/null; sleep 30");
+    EXPECT_FALSE(print(std::string(400000, 'z')));
+    EXPECT_EQ(critical_error_code(), kWriteFault + 1);
+}
+
+TEST_F(PrinterTest, WithoutAVariableEveryDeviceIsLprWhenThereIsOne) {
+    ScopedEnv none("TVLPRN_PRN", "");
+    {
+        ScopedEnv path("PATH", dir.path());
+        EXPECT_FALSE(printer_sink("PRN").has_value());
+        EXPECT_EQ(open_printer("PRN"), nullptr);
+    }
+    test::write_bytes(dir.file("lpr"), "#!/bin/sh\ncat > \"$(dirname \"$0\")/spooled\"\n");
+    chmod(dir.file("lpr").c_str(), 0755);
+    ScopedEnv path("PATH", dir.path() + ":/usr/bin:/bin");
+    std::optional<PrinterSink> sink = printer_sink("PRN");
+    ASSERT_TRUE(sink.has_value());
+    EXPECT_TRUE(sink->is_command);
+    EXPECT_EQ(sink->target, "lpr");
+    std::unique_ptr<File> f = open_printer("PRN");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->puts("spooled\r\n"));
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(test::read_bytes(dir.file("spooled")), "spooled\r\n");
+}
+
+}  // namespace
+}  // namespace tv::platform
