@@ -340,6 +340,16 @@ TEST_F(IndexingTest, AutoCommentTakesTheNewRecords) {
     ASSERT_EQ(catalog().subset_count, 2);
     EXPECT_EQ(catalog().subset[0], 0);
     EXPECT_EQ(catalog().subset[1], 1);
+    // A dummy disk's records are its .ID entries, the disk's and its subdirectories'.
+    tree.file("sub/deeper/x.txt");
+    test::make_tables(400, 60, 20);
+    settings().make_id_entries = 1;
+    settings().dummy_subdirs = 1;
+    keys(" Edummy\r\r");
+    diskadd(IndexMode::Dummy);
+    ASSERT_EQ(catalog().subset_count, 3);
+    EXPECT_TRUE(is_id_entry(file_at(catalog().subset[0])));
+    EXPECT_EQ(file_at(catalog().subset[0]).parent, 0);
 }
 
 // Whatever allocation fails during a run, no record or subdirectory is left for a

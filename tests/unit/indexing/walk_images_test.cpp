@@ -153,7 +153,8 @@ TEST_F(WalkImages, ADirectoryLeadingBackUpTheTreeIsAGeneralFailure) {
 
 // Names holding a line feed are cut there, FFh bytes become blanks, other control
 // bytes are kept and shown as characters; a directory whose name is cut to nothing
-// cannot be entered and is passed over.
+// cannot be entered and is passed over, and a file named only ".ID" is no disk's
+// comment record.
 TEST_F(WalkImages, HostileNamesAreCleaned) {
     index(walk_fixture("hostile.img"));
     ASSERT_EQ(catalog().disk_count, 1);
@@ -184,6 +185,33 @@ TEST_F(WalkImages, ATruncatedImageIsASickDiskBesideTheEarlierCopy) {
     EXPECT_TRUE(catalog().changed);
     EXPECT_EQ(count_of(" error reading disk.\n"), 1);
     EXPECT_EQ(count_of("Any previous indexing of this disk has been preserved."), 1);
+}
+
+// Damaged images end the run with a message of their own and keep what was read.
+TEST_F(WalkImages, DamagedImagesEndCleanly) {
+    test::FatScratchDir scratch;
+    std::string garbage = scratch.path("garbage.img");
+    test::write_host_file(garbage, std::string(163840, '\x5a'));
+    std::string empty = scratch.path("empty.img");
+    test::write_host_file(empty, "");
+    struct Case {
+        std::string image;
+        std::string keys;  // after the space bar
+        const char* message;
+        int disks;
+    } cases[] = {
+        {test::fat_image("loopfat.img"), "Echains\r ", " error reading disk.\n", 1},
+        {garbage, "n", "Error reading drive A:, is disk properly inserted?", 0},
+        {empty, "n", "Error reading drive A:, is disk properly inserted?", 0},
+    };
+    for (const Case& c : cases) {
+        test::make_tables(400, 60, 20);
+        term->clear_stream();
+        index(c.image, c.keys, "");
+        EXPECT_EQ(count_of(c.message), 1) << c.image << "\n" << transcript();
+        EXPECT_EQ(catalog().disk_count, c.disks) << c.image;
+        EXPECT_EQ(term->keys_left(), 0u) << c.image;
+    }
 }
 
 }  // namespace

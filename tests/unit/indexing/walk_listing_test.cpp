@@ -44,6 +44,39 @@ TEST_F(IndexingTest, ListingShowsTheTreeAndRecordsNothing) {
     EXPECT_FALSE(c.changed);
 }
 
+// "^D list directory": a typed path and file spec lists that directory's matching
+// files, Enter the whole tree of the first indexing drive, Esc nothing.
+TEST_F(IndexingTest, TheListDirectoryAction) {
+    tree.file("top.txt");
+    tree.file("sub/one.txt");
+    tree.file("sub/two.doc");
+    struct Case {
+        const char* typed;
+        std::string listed;  // empty: nothing listed
+        bool back_to_menu;
+    } cases[] = {
+        {"a:\\sub\\*.txt\r ", "A:\\SUB\\*.TXT\n  ONE.TXT\n", true},
+        {"\r ", "A:\\*.*\n  TOP.TXT\nA:\\SUB\\*.*\n  ONE.TXT\n  TWO.DOC\n", true},
+        {"\x1b", "", false},
+    };
+    for (const Case& c : cases) {
+        term->clear_stream();
+        keys(c.typed);
+        list_directory_action();
+        std::string t = transcript();
+        EXPECT_NE(t.find("Hit return for all files on disk A, or enter path and file spec\n"),
+                  std::string::npos);
+        if (!c.listed.empty()) {
+            EXPECT_NE(t.find(c.listed), std::string::npos) << t;
+        } else {
+            EXPECT_EQ(t.find("TOP.TXT"), std::string::npos) << t;
+        }
+        EXPECT_EQ(count_of("Hit any key to return to menu..."), c.back_to_menu ? 1 : 0);
+        EXPECT_EQ(term->keys_left(), 0u);
+        EXPECT_EQ(catalog().file_count, 0);
+    }
+}
+
 TEST_F(IndexingTest, AFullScreenOfListingGetsTheMorePrompt) {
     for (int i = 1; i <= 30; ++i) tree.file((i < 10 ? "f0" : "f") + std::to_string(i) + ".txt");
     keys(" ");

@@ -2,6 +2,8 @@
 // subdirectories, what is taken and left, categories, and the walk's limits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,6 +160,18 @@ TEST_F(WalkTree, PathsTooLongForTheDatabaseAreNotEntered) {
     test::make_tables(400, 60, 20);
     test::load_catalog(name);
     EXPECT_EQ(test::subdir_lines(), dirs);
+}
+
+// A directory the host will not let us read is walked as an empty one.
+TEST_F(WalkTree, AnUnreadableDirectoryIsLikeAnEmptyOne) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every directory";
+    tree.file("locked/inside.txt");
+    tree.file("open/seen.txt");
+    tree.set_mode("locked", 0);
+    walk();
+    tree.set_mode("locked", 0755);
+    EXPECT_EQ(test::record_lines(), (Lines{".ID \\LOCKED", ".ID \\OPEN", "SEEN.TXT \\OPEN"}));
+    EXPECT_EQ(count_of("No files match A:\\LOCKED\\*.*"), 1);
 }
 
 // Whatever allocation fails, the walk reports it and stops; every committed
