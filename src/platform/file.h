@@ -37,7 +37,7 @@ public:
 class File {
 public:
     // The buffer is large enough that streaming a big database costs few system
-    // calls (the DOS design used 2048 bytes; the host has room).
+    // calls (on DOS the loader made do with 2048 bytes; the host has room).
     explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = 64 * 1024);
     ~File();
     File(const File&) = delete;

@@ -1,6 +1,9 @@
 // Start-up in a real terminal: files named on the command line, a first start in
 // an empty folder, and the date check.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include "app/settings.h"
 #include "catalog/database.h"
@@ -70,13 +73,22 @@ TEST(StartUp, AClockBefore1993IsQuestionedAndNoEndsTheProgram) {
     EXPECT_EQ(status, 0);
 }
 
-TEST(StartUp, HelpAndVersion) {
-    TallyvolRun run;
-    run.start({"--help"});
-    EXPECT_TRUE(run.s().wait_for("--drive X=PATH"));
+TEST(StartUp, HelpVersionAndBadOptionsNeedNoTerminal) {
+    auto run = [](const std::string& args, int& status) {
+        std::string out;
+        FILE* p = ::popen((program_path("tallyvol") + " " + args + " 2>&1 </dev/null").c_str(), "r");
+        char buf[512];
+        while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+        status = p ? WEXITSTATUS(::pclose(p)) : -1;
+        return out;
+    };
     int status = -1;
-    EXPECT_TRUE(run.s().wait_exit(status));
+    EXPECT_NE(run("--help", status).find("--drive X=PATH"), std::string::npos);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(run("--version", status), "TALLYVOL 5.26\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(run("--drive 7=/tmp", status).find("--drive takes X=PATH"), std::string::npos);
+    EXPECT_EQ(status, 2);
 }
 
 }  // namespace

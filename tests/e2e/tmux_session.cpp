@@ -74,7 +74,7 @@ void TmuxSession::keys(const std::string& names) {
 }
 
 void TmuxSession::type(const std::string& text) {
-    tmux("send-keys -t " + target_ + " -l " + shell_quote(text));
+    tmux("send-keys -t " + target_ + " -l -- " + shell_quote(text));
 }
 
 std::string TmuxSession::screen() const { return tmux("capture-pane -p -t " + target_); }
