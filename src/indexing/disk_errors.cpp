@@ -58,11 +58,14 @@ void report_invalid_drive(char letter, bool indexing) {
 int drive_ready(const char* path) {
     int drive = platform::drive_of(path ? path : "");
     char letter = drive ? static_cast<char>('A' + drive - 1) : ' ';
+    // The indexing run calls this (to write a label) while it reads a disk under
+    // the guard; the guard must stay for the rest of that disk.
+    const bool keep_guard = platform::guard_installed();
     while (true) {
         platform::install_guard();
         platform::DiskSpace space;
         platform::SpaceAnswer answer = platform::disk_space(drive, space);
-        platform::remove_guard();
+        if (!keep_guard) platform::remove_guard();
         if (platform::critical_error_code() != 0 || answer == platform::SpaceAnswer::Failed) {
             char text[80];
             std::snprintf(text, sizeof text, "Error reading drive %c:, is disk properly inserted?\n",

@@ -10,6 +10,7 @@
 #include "platform/drives.h"
 #include "platform/host_directory.h"
 #include "platform/host_path.h"
+#include "platform/host_volume.h"
 #include "platform/short_names.h"
 
 namespace tv::platform {
@@ -30,23 +31,39 @@ void add_dot_entries(const FoundEntry& self, std::vector<FoundEntry>& out) {
     }
 }
 
+// The entry of a drive's subdirectory in its parent, for the date of its dots.  A
+// host directory's entry has the directory's own times, so one look at the
+// directory finds them instead of a listing of its parent (the walk of a large
+// tree would list every parent once per child).
+FoundEntry entry_in_parent(Volume& volume, const DrivePath& dir) {
+    FoundEntry self;
+    if (dynamic_cast<HostVolume*>(&volume)) {
+        struct stat st {};
+        auto host = resolve_below_root(expand_home(drive_mapping(dir.letter)), dir.path);
+        if (host && stat(host->c_str(), &st) == 0) {
+            DosStamp stamp = dos_stamp(st.st_mtim.tv_sec);
+            self.date = stamp.date;
+            self.time = stamp.time;
+        }
+        return self;
+    }
+    size_t cut = dir.path.rfind('\\');
+    std::string parent = cut == std::string::npos ? "" : dir.path.substr(0, cut);
+    std::string name = dir.path.substr(cut == std::string::npos ? 0 : cut + 1);
+    std::vector<FoundEntry> siblings;
+    if (volume.list(parent, siblings))
+        for (const FoundEntry& e : siblings)
+            if (equal_ignoring_case(e.name, name)) self = e;
+    return self;
+}
+
 // The entries of a directory on a drive; a subdirectory's dots carry the date of
 // its entry in its parent.
 bool drive_entries(const DrivePath& dir, std::vector<FoundEntry>& out) {
     Volume* volume = drive_volume(dir.letter);
     std::vector<FoundEntry> listed;
     if (!volume || !volume->list(dir.path, listed)) return false;
-    if (!dir.path.empty()) {
-        FoundEntry self;
-        size_t cut = dir.path.rfind('\\');
-        std::string parent = cut == std::string::npos ? "" : dir.path.substr(0, cut);
-        std::string name = dir.path.substr(cut == std::string::npos ? 0 : cut + 1);
-        std::vector<FoundEntry> siblings;
-        if (volume->list(parent, siblings))
-            for (const FoundEntry& e : siblings)
-                if (equal_ignoring_case(e.name, name)) self = e;
-        add_dot_entries(self, out);
-    }
+    if (!dir.path.empty()) add_dot_entries(entry_in_parent(*volume, dir), out);
     out.insert(out.end(), listed.begin(), listed.end());
     return true;
 }

@@ -18,22 +18,6 @@ using namespace tv::platform;
 
 namespace {
 
-// One entry of an mdir listing.
-struct MdirEntry {
-    std::string name;     // "NAME.EXT", upper case
-    std::string display;  // the name mtools shows elsewhere: the long name if any
-    bool directory = false;
-    uint32_t size = 0;
-    uint16_t date = 0;
-    int hour = 0, minute = 0;
-};
-
-struct MdirListing {
-    std::string label;  // blank when the disk has none
-    std::map<std::string, std::vector<MdirEntry>> dirs;
-    uint64_t bytes_free = 0;
-};
-
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -42,20 +26,6 @@ std::string upper(std::string s) {
 std::string trim_right(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
     return s;
-}
-
-// mtools shows names in UTF-8, translated from code page 850.
-std::string from_cp850(const std::string& s) {
-    iconv_t cd = iconv_open("UTF-8", "CP850");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return s;
-    std::string in = s, out(s.size() * 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t src_left = in.size(), dst_left = out.size();
-    iconv(cd, &src, &src_left, &dst, &dst_left);
-    iconv_close(cd);
-    out.resize(out.size() - dst_left);
-    return out;
 }
 
 // "::/GAMES/DOOM" -> "GAMES\\DOOM".
@@ -75,6 +45,39 @@ size_t column(const std::string& line, size_t col) {
         while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
     }
     return at;
+}
+
+// Reads `mattrib -/`: lines like "  A  SHR     ::/IO.SYS", path by displayed names.
+std::map<std::string, uint8_t> parse_mattrib(const std::string& text) {
+    std::map<std::string, uint8_t> attribs;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t path = line.find("::/");
+        if (path == std::string::npos || path < 8) continue;
+        uint8_t a = 0;
+        if (line[2] == 'A') a |= kAttrArchive;
+        if (line[5] == 'S') a |= kAttrSystem;
+        if (line[6] == 'H') a |= kAttrHidden;
+        if (line[7] == 'R') a |= kAttrReadOnly;
+        attribs[dos_path(trim_right(line.substr(path)))] = a;
+    }
+    return attribs;
+}
+
+}  // namespace
+
+std::string from_cp850(const std::string& s) {
+    iconv_t cd = iconv_open("UTF-8", "CP850");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return s;
+    std::string in = s, out(s.size() * 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t src_left = in.size(), dst_left = out.size();
+    iconv(cd, &src, &src_left, &dst, &dst_left);
+    iconv_close(cd);
+    out.resize(out.size() - dst_left);
+    return out;
 }
 
 // Reads the output of `mdir -a -/`: a volume line, then per directory a
@@ -131,26 +134,6 @@ MdirListing parse_mdir(const std::string& text) {
     }
     return listing;
 }
-
-// Reads `mattrib -/`: lines like "  A  SHR     ::/IO.SYS", path by displayed names.
-std::map<std::string, uint8_t> parse_mattrib(const std::string& text) {
-    std::map<std::string, uint8_t> attribs;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t path = line.find("::/");
-        if (path == std::string::npos || path < 8) continue;
-        uint8_t a = 0;
-        if (line[2] == 'A') a |= kAttrArchive;
-        if (line[5] == 'S') a |= kAttrSystem;
-        if (line[6] == 'H') a |= kAttrHidden;
-        if (line[7] == 'R') a |= kAttrReadOnly;
-        attribs[dos_path(trim_right(line.substr(path)))] = a;
-    }
-    return attribs;
-}
-
-}  // namespace
 
 bool have_mtools() {
     return have_program("mdir") && have_program("mattrib") && have_program("mcopy") &&

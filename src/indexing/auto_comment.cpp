@@ -1,0 +1,25 @@
+#include "indexing/auto_comment.h"
+
+#include "catalog/catalog.h"
+#include "console/screen.h"
+
+namespace tv {
+
+void auto_comment_new_records(uint16_t count) {
+    Catalog& c = catalog();
+    c.subset_count = 0;
+    c.previous_subset_valid = false;
+    for (uint16_t i = static_cast<uint16_t>(c.file_count - count); i < c.file_count; ++i)
+        c.subset[c.subset_count++] = i;
+    if (c.subset_count == 0) {
+        write_text("\vNo files for auto-commenting\n", kToScreen);
+        return;
+    }
+    if (open_auto_comment_editor()) clear_screen();
+}
+
+bool open_auto_comment_editor() {
+    return false;
+}
+
+}  // namespace tv

@@ -1,0 +1,18 @@
+// After a disk is catalogued with "Auto coMment after disk indexed" on, its new
+// records are offered to the comment editor.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+// Makes the last count records of the file table the subset and opens the comment
+// editor on it; an empty subset gives "No files for auto-commenting".
+void auto_comment_new_records(uint16_t count);
+
+// Where the comment editor takes over in its auto-comment form, on the subset.
+// The editor is not part of the program yet: this does nothing and answers false
+// (the editor did not run).
+bool open_auto_comment_editor();
+
+}  // namespace tv

@@ -1,0 +1,68 @@
+// Indexing in the real program: a disk image read from the indexing menu, the
+// database written, and the file read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/program.h"
+#include "catalog/catalog.h"
+#include "catalog/database.h"
+#include "catalog_fixture.h"
+#include "console_fixture.h"
+#include "tallyvol_run.h"
+
+namespace tv::e2e {
+namespace {
+
+TEST(Indexing, AnImageIndexedFromTheMenuIsSavedAndReadsBack) {
+    TallyvolRun run;
+    std::string image = run.dir.file("small.img");
+    test::write_bytes(image,
+                      test::read_bytes(std::string(TV_FIXTURES_DIR) + "/images/disk360.img"));
+    SessionOptions options;
+    options.env["TVLDRIVE_A"] = image;
+    run.start_to_main_menu(options);
+    TmuxSession& s = run.s();
+
+    s.keys("a");
+    ASSERT_TRUE(s.wait_for("Tallyvol Indexing Menu")) << s.screen();
+    s.keys("i");
+    ASSERT_TRUE(s.wait_for("Hit space bar to read next disk from drive A")) << s.screen();
+    s.keys("Space");
+    ASSERT_TRUE(s.wait_for("Volume name: SMALL")) << s.screen();
+    ASSERT_TRUE(s.wait_for("Indexing...\nHit space bar")) << s.screen();
+    s.keys("Enter");
+    s.settle();
+    s.keys("Escape");
+    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
+    s.settle();
+    s.keys("w");
+    ASSERT_TRUE(s.wait_for("output database file name")) << s.screen();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("Ready")) << s.screen();
+    s.keys("C-q");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(status));
+    EXPECT_EQ(status, 0);
+
+    test::use_headless();
+    test::make_tables(400, 60, 20);
+    program().database_name = run.dir.file("TALLYVOL.DIR");
+    program().database_named = true;
+    gettvl(0);
+    Catalog& c = catalog();
+    ASSERT_EQ(c.disk_count, 1);
+    const DiskRecord& d = c.disk_table[0];
+    EXPECT_STREQ(d.name, "SMALL      ");
+    EXPECT_EQ(d.bootable, 'Y');
+    EXPECT_EQ(d.subdirs, 2);
+    EXPECT_EQ(d.files, 44);           // COMMAND.COM, AUTOEXEC.BAT, two LIST.COM, forty TOOLn.DAT
+    EXPECT_EQ(c.file_count, 44 + 3);  // and the .ID entries of the disk and its two subdirectories
+    ASSERT_EQ(c.subdir_count, 3);
+    EXPECT_STREQ(c.subdir_paths[1], "\\UTIL");
+    EXPECT_STREQ(c.subdir_paths[2], "\\UTIL\\OLD");
+    reset_catalog();
+}
+
+}  // namespace
+}  // namespace tv::e2e
