@@ -26,8 +26,11 @@ build: packages
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The sample catalogue and configuration are copied into the build folder first,
+# so that saving them there leaves the repository alone.
 run: build
-	./$(BUILD)/tallyvol --drive 'A=samples/*.img' samples/SAMPLE.CNF samples/SAMPLE.DIR
+	@mkdir -p $(BUILD)/run && cp samples/SAMPLE.CNF samples/SAMPLE.DIR $(BUILD)/run/
+	cd $(BUILD)/run && ../tallyvol --drive 'A=$(CURDIR)/samples/*.img' SAMPLE.CNF SAMPLE.DIR
 
 test: build test-packages
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -6,6 +6,8 @@
 #                  DESCRIPT.ION describing its files
 #   2-letters.img  160K "LETTERS": \FAMILY and \WORK with text files, a hidden file
 #   3-blank.img    160K without a label, for the no-label menu and "Label disk"
+#   4-archives.img 720K "ARCHIVES": archives of every kind TALLYVOL reads and a few
+#                  pictures, taken from the test fixtures
 #
 # Needs mtools.  Every date is fixed and the time zone is UTC, so a run makes the
 # same images each time.
@@ -71,7 +73,31 @@ make_blank() {
     put "$img" /HELLO.TXT 199302030800 'A disk without a label.\r\n'
 }
 
+# copy IMAGE DOSPATH FILE STAMP: a fixture file copied with the date STAMP.
+copy() {
+    host="$work/$(basename "$3")"
+    cp "$3" "$host"
+    touch -t "$4" "$host"
+    mcopy -o -m -i "$1" "$host" "::$2"
+    rm -f "$host"
+}
+
+make_archives() {
+    img=$1
+    fixtures=$(dirname "$0")/../tests/fixtures
+    rm -f "$img"
+    mformat -C -f 720 -N 19930204 -v "ARCHIVES" -i "$img" ::
+    mmd -i "$img" ::/ARC ::/PIC
+    for f in MEMBERS.ZIP SFX.ZIP LONGCMT.ZIP STORE.ARC DOCS.ARJ LEVEL2.LZH DELCMT.ZOO SECTORS.LBR PLAIN.HYP; do
+        copy "$img" "/ARC/$f" "$fixtures/archives/$f" 199302040900
+    done
+    for f in COLOR256.GIF GRAY256.GIF WIN24.BMP PCX8.PCX TIFRGB.TIF; do
+        copy "$img" "/PIC/$f" "$fixtures/pictures/$f" 199302041000
+    done
+}
+
 out=$(dirname "$0")
 make_utils "$out/1-utils.img"
 make_letters "$out/2-letters.img"
 make_blank "$out/3-blank.img"
+make_archives "$out/4-archives.img"
