@@ -1,0 +1,77 @@
+// A floppy image of archives and pictures indexed in the real program: every
+// member lands in the catalogue and every picture carries its size.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/program.h"
+#include "catalog/catalog.h"
+#include "catalog/database.h"
+#include "catalog_fixture.h"
+#include "console_fixture.h"
+#include "tallyvol_run.h"
+
+namespace tv::e2e {
+namespace {
+
+TEST(ArchiveDisk, MembersAndPictureSizesAreCatalogued) {
+    TallyvolRun run;
+    SessionOptions options;
+    options.env["TVLDRIVE_A"] = std::string(TV_FIXTURES_DIR) + "/archive_disk/archdisk.img";
+    run.start_to_main_menu(options);
+    TmuxSession& s = run.s();
+    s.keys("a");
+    ASSERT_TRUE(s.wait_for("Tallyvol Indexing Menu"));
+    s.keys("i");
+    ASSERT_TRUE(s.wait_for("Hit space bar to read next disk from drive A"));
+    s.keys("Space");
+    ASSERT_TRUE(s.wait_for("Volume name: ARCHIVES")) << s.screen();
+    ASSERT_TRUE(s.wait_for("Hit space bar to read next disk", 15000)) << s.screen();
+    s.keys("Enter");
+    s.settle();
+    s.keys("Escape");
+    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu"));
+    s.keys("w");
+    ASSERT_TRUE(s.wait_for("output database file name"));
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("Ready"));
+    s.keys("C-q");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(status));
+
+    test::use_headless();
+    test::make_tables(400, 60, 20);
+    program().database_name = run.dir.file("TALLYVOL.DIR");
+    program().database_named = true;
+    gettvl(0);
+    Catalog& c = catalog();
+    ASSERT_EQ(c.disk_count, 1);
+    // Members per archive, and the categories of the pictures.
+    std::map<std::string, int> members;
+    std::map<std::string, std::string> categories;
+    for (uint16_t i = 0; i < c.file_count; ++i) {
+        const FileRecord& f = c.file_table[i];
+        if (f.is_member()) {
+            ASSERT_LT(f.parent, i);
+            const FileRecord& a = c.file_table[f.parent];
+            ++members[std::string(a.name) + "." + a.ext];
+        } else if (f.category) {
+            categories[std::string(f.name) + "." + f.ext] = f.category;
+        }
+    }
+    for (const char* archive : {"MEMBERS.ZIP", "SFX.ZIP", "STORE.ARC", "EXTCMT.PAK", "DOCS.ARJ",
+                                "LEVEL0.LZH", "LEVEL2.LZH", "DELCMT.ZOO", "SECTORS.LBR", "PLAIN.HYP"})
+        EXPECT_GT(members[archive], 0) << archive;
+    EXPECT_EQ(members["BACKUP.ABC"], 0);
+    EXPECT_EQ(members["README.TXT"], 0);
+    EXPECT_EQ(categories["COLOR256.GIF"], "320x200x256");
+    EXPECT_EQ(categories["GRAY256.GIF"], "320x200x256, monochrome");
+    EXPECT_EQ(categories["TIFBILEV.TIF"].substr(categories["TIFBILEV.TIF"].size() - 14), "x2, monochrome");
+    EXPECT_EQ(categories.size(), 7u);
+    reset_catalog();
+}
+
+}  // namespace
+}  // namespace tv::e2e
