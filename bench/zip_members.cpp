@@ -88,7 +88,7 @@ int main() {
     tv::platform::set_terminal(std::make_unique<tv::platform::HeadlessTerminal>());
     tv::set_screen_method(tv::kMethodDos, 80, 25);
     set_up_catalog();
-    const std::string spec = dir.string() + "/*.*";
+    const std::string search_spec = dir.string() + "/*.*";
     size_t members = 0;
 
     double ours = best_time([&] {
@@ -101,7 +101,7 @@ int main() {
             archive = tv::FileRecord{};
             tv::split_name_ext(name.c_str(), archive.name, archive.ext);
             tv::add_file();
-            tv::zipadd(spec.c_str(), name.c_str(), tv::kSwitchYes);
+            tv::zipadd(search_spec.c_str(), name.c_str(), tv::kSwitchYes);
             members += c.file_count - 1u;
         }
         return members == size_t{kArchives} * kMembers;

@@ -29,10 +29,10 @@ bool ask_extract(const char* name) {
     return ask_yes_no(1) == 0;
 }
 
-std::unique_ptr<platform::File> open_archive(const char* spec, const char* name, size_t& dir_len) {
-    size_t spec_len = std::strlen(spec);
+std::unique_ptr<platform::File> open_archive(const char* search_spec, const char* name, size_t& dir_len) {
+    size_t spec_len = std::strlen(search_spec);
     dir_len = spec_len >= 3 ? spec_len - 3 : 0;
-    std::string path(spec, dir_len);
+    std::string path(search_spec, dir_len);
     path += name;
     auto file = platform::open_file(path, platform::OpenMode::Read);
     if (!file) write_strings(false, {"Unable to open ", path.c_str(), "\n"});
@@ -77,8 +77,8 @@ bool set_comment_text(char* buf, FileRecord& record, size_t n) {
     return !replace_text(record.comment, buf);
 }
 
-void report_corrupted(const char* spec, size_t dir_len, const char* name, const char* text) {
-    std::string dir(spec, std::min(dir_len, std::strlen(spec)));
+void report_corrupted(const char* search_spec, size_t dir_len, const char* name, const char* text) {
+    std::string dir(search_spec, std::min(dir_len, std::strlen(search_spec)));
     write_strings(false, {"\v", dir.c_str(), name, text});
 }
 

@@ -16,9 +16,9 @@
 
 namespace tv {
 
-// spec: the search specification of the directory being scanned (ends in "*.*");
+// search_spec: the search specification of the directory being scanned (ends in "*.*");
 // name: the archive's file name; switch_value: 1 "YES", 2 "Only comments".
-using ArchiveReader = void (*)(const char* spec, const char* name, int switch_value);
+using ArchiveReader = void (*)(const char* search_spec, const char* name, int switch_value);
 
 struct ReaderRow {
     const char* pattern;  // extension pattern, "A??" for ARJ volumes
@@ -36,10 +36,10 @@ int reader_switch(const ReaderRow& row);
 // only with "Ask before eXtracting archive info" on).
 bool ask_extract(const char* name);
 
-// Opens the file named by spec (its last three characters replaced by name) for
+// Opens the file named by search_spec (its last three characters replaced by name) for
 // reading; dir_len receives the length of the directory part.  Prints "Unable to
 // open " and the path and gives null when the file cannot be opened.
-std::unique_ptr<platform::File> open_archive(const char* spec, const char* name, size_t& dir_len);
+std::unique_ptr<platform::File> open_archive(const char* search_spec, const char* name, size_t& dir_len);
 
 // Turns runs of control characters, box-drawing characters and blanks into at
 // most two blanks (none before the first text character), in place.
@@ -52,23 +52,23 @@ bool set_comment_text(char* buf, FileRecord& record, size_t n);
 
 // "\v" (a fresh line), the directory, the file name and the reader's own text
 // (" is corrupted or not an ARC archive\n" and the like).
-void report_corrupted(const char* spec, size_t dir_len, const char* name, const char* text);
+void report_corrupted(const char* search_spec, size_t dir_len, const char* name, const char* text);
 
 // Fewer than 4096 bytes of memory left: shows "Almost out of memory, directory
 // partially processed" with a key wait and answers true.
 bool memory_almost_out();
 
 // The readers.
-void zipadd(const char* spec, const char* name, int switch_value);
-void arcadd(const char* spec, const char* name, int switch_value);
-void arjadd(const char* spec, const char* name, int switch_value);
-void lzhadd(const char* spec, const char* name, int switch_value);
-void zooadd(const char* spec, const char* name, int switch_value);
-void lbradd(const char* spec, const char* name, int switch_value);
-void hypadd(const char* spec, const char* name, int switch_value);
-void gifadd(const char* spec, const char* name, int switch_value);
-void bmpadd(const char* spec, const char* name, int switch_value);
-void pcxadd(const char* spec, const char* name, int switch_value);
-void tifadd(const char* spec, const char* name, int switch_value);
+void zipadd(const char* search_spec, const char* name, int switch_value);
+void arcadd(const char* search_spec, const char* name, int switch_value);
+void arjadd(const char* search_spec, const char* name, int switch_value);
+void lzhadd(const char* search_spec, const char* name, int switch_value);
+void zooadd(const char* search_spec, const char* name, int switch_value);
+void lbradd(const char* search_spec, const char* name, int switch_value);
+void hypadd(const char* search_spec, const char* name, int switch_value);
+void gifadd(const char* search_spec, const char* name, int switch_value);
+void bmpadd(const char* search_spec, const char* name, int switch_value);
+void pcxadd(const char* search_spec, const char* name, int switch_value);
+void tifadd(const char* search_spec, const char* name, int switch_value);
 
 }  // namespace tv

@@ -113,10 +113,10 @@ bool IndexRun::one_disk() {
     if (mode_ != IndexMode::Listing && !next_disk_inserted()) return false;
     if (drive_ready(drive_root_.c_str())) return false;
     if (!read_space()) return false;
-    const char* spec = settings().drive_spec[selector_];
+    const char* search_spec = settings().drive_spec[selector_];
     while (true) {
         set_listing_lines(1);
-        label_ = filedirx(spec, ScanLabel, mode_);
+        label_ = filedirx(search_spec, ScanLabel, mode_);
         if (critical_error()) {
             report_disk_error(kReportOnly, disk_at(catalog().disk_count));
             return false;

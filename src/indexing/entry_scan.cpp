@@ -36,7 +36,7 @@ HeapBlock out_of_memory() {
 
 // A found file as a FileRecord of the disk being indexed, committed and handed
 // to its reader.
-Recorded record_file(const platform::FoundEntry& e, const char* spec) {
+Recorded record_file(const platform::FoundEntry& e, const char* search_spec) {
     Settings& s = settings();
     Catalog& c = catalog();
     FileRecord& f = c.file_table[c.file_count];
@@ -58,7 +58,7 @@ Recorded record_file(const platform::FoundEntry& e, const char* spec) {
         return Recorded::Stop;
     }
     if (memory_almost_out()) return Recorded::Stop;
-    dispatch_reader(spec, e.name, c.file_table[c.file_count - 1]);
+    dispatch_reader(search_spec, e.name, c.file_table[c.file_count - 1]);
     return Recorded::Next;
 }
 
@@ -73,8 +73,8 @@ uint8_t hidden_bits() {
 // Find first / find next, or the entries read before.
 class EntrySource {
   public:
-    EntrySource(const char* spec, uint8_t attrs, const EntryList* entries) : entries_(entries) {
-        if (!entries_) found_ = search_.first(spec, attrs, e_);
+    EntrySource(const char* search_spec, uint8_t attrs, const EntryList* entries) : entries_(entries) {
+        if (!entries_) found_ = search_.first(search_spec, attrs, e_);
     }
     bool next(platform::FoundEntry& out) {
         if (entries_) {
@@ -98,15 +98,15 @@ class EntrySource {
 
 }  // namespace
 
-void find_entries(const char* spec, EntryList& out) {
+void find_entries(const char* search_spec, EntryList& out) {
     out.clear();
     platform::DirSearch search;
     platform::FoundEntry e;
     uint8_t attrs = static_cast<uint8_t>(ScanDirs | hidden_bits());
-    for (bool found = search.first(spec, attrs, e); found; found = search.next(e)) out.push_back(e);
+    for (bool found = search.first(search_spec, attrs, e); found; found = search.next(e)) out.push_back(e);
 }
 
-HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode, const EntryList* entries) {
+HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode, const EntryList* entries) {
     Settings& s = settings();
     Catalog& c = catalog();
     const bool listing = mode == IndexMode::Listing;
@@ -117,13 +117,13 @@ HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode, const En
     if (!answer.start()) return out_of_memory();
     if (listing && kind == ScanFiles && !platform::abort_requested()) {
         count_listing_line();
-        write_plain(spec);
+        write_plain(search_spec);
         newline(kToScreen);
     }
 
     const uint8_t hidden = hidden_bits();
     const uint8_t accepted = kAlwaysAccepted | hidden;
-    EntrySource source(spec, static_cast<uint8_t>(kind | hidden), entries);
+    EntrySource source(search_spec, static_cast<uint8_t>(kind | hidden), entries);
     platform::FoundEntry e;
     while (source.next(e)) {
         if (platform::guard_installed() && platform::critical_error_code() != 0) break;
@@ -147,7 +147,7 @@ HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode, const En
             poll_output_keys();
             continue;
         }
-        Recorded r = record_file(e, spec);
+        Recorded r = record_file(e, search_spec);
         if (r == Recorded::OutOfMemory) return out_of_memory();
         if (r == Recorded::Stop) break;
     }

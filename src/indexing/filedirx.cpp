@@ -2,9 +2,9 @@
 
 namespace tv {
 
-HeapBlock filedirx(const char* spec, ScanKind kind, IndexMode mode) {
-    if (kind == ScanLabel) return scan_label(spec, mode);
-    return scan_entries(spec, kind, mode);
+HeapBlock filedirx(const char* search_spec, ScanKind kind, IndexMode mode) {
+    if (kind == ScanLabel) return scan_label(search_spec, mode);
+    return scan_entries(search_spec, kind, mode);
 }
 
 }  // namespace tv

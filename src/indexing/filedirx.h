@@ -1,6 +1,6 @@
 // One directory scan of the indexing run, or the volume label of a disk.
 //
-// filedirx(spec, kind, mode) answers a block of the program's heap:
+// filedirx(search_spec, kind, mode) answers a block of the program's heap:
 //  - ScanLabel: the 11-character label, blank-padded, with its NUL; null when the
 //    disk has none, in Listing mode (which only prints it) and when memory ran out.
 //    The label entry's date and time become the volume date and time (0 without).
@@ -21,19 +21,19 @@
 
 namespace tv {
 
-HeapBlock filedirx(const char* spec, ScanKind kind, IndexMode mode);
+HeapBlock filedirx(const char* search_spec, ScanKind kind, IndexMode mode);
 
 // The label scan: see filedirx.
-HeapBlock scan_label(const char* spec, IndexMode mode);
+HeapBlock scan_label(const char* search_spec, IndexMode mode);
 // A directory's entries as find first / find next return them, files and
 // directories alike (hidden ones with "Index Hidden files"): the walk reads each
 // directory once for its files scan and its directories scan.
 using EntryList = std::vector<platform::FoundEntry>;
-void find_entries(const char* spec, EntryList& out);
+void find_entries(const char* search_spec, EntryList& out);
 
 // The files, directories and names scans: see filedirx.  With entries, the scan
 // takes them instead of searching the directory again.
-HeapBlock scan_entries(const char* spec, ScanKind kind, IndexMode mode,
+HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
                        const EntryList* entries = nullptr);
 
 }  // namespace tv

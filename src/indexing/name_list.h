@@ -8,8 +8,8 @@
 
 namespace tv {
 
-// Subdirectories (".." included, "." left out) of the directory of spec, or the
-// files matching spec.  Hidden entries are listed only with "Index Hidden files".
-std::vector<std::string> read_name_list(const std::string& spec, bool directories);
+// Subdirectories (".." included, "." left out) of the directory of search_spec, or the
+// files matching search_spec.  Hidden entries are listed only with "Index Hidden files".
+std::vector<std::string> read_name_list(const std::string& search_spec, bool directories);
 
 }  // namespace tv

@@ -13,7 +13,7 @@ namespace tv {
 // directory's search specification (ending in "*.*"), the file's name as found
 // and the row's switch.  No further row is tried.  The record must be the last
 // one committed.
-void dispatch_reader(const char* spec, const char* found_name, const FileRecord& record,
+void dispatch_reader(const char* search_spec, const char* found_name, const FileRecord& record,
                      std::span<const ReaderRow> rows = reader_table);
 
 }  // namespace tv

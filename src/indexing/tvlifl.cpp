@@ -84,30 +84,30 @@ bool record_subdir(const char* child) {
 void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& guard) {
     Catalog& c = catalog();
     if (c.limit_reached) return;
-    HeapBlock spec(static_cast<char*>(mem::alloc(kPathBuffer)));
+    HeapBlock search_spec(static_cast<char*>(mem::alloc(kPathBuffer)));
     HeapBlock child(static_cast<char*>(mem::alloc(kPathBuffer)));
-    if (!spec || !child) return out_of_memory();
-    std::snprintf(spec.get(), kPathBuffer, "%s*.*", path);
+    if (!search_spec || !child) return out_of_memory();
+    std::snprintf(search_spec.get(), kPathBuffer, "%s*.*", path);
 
     const bool listing = mode == IndexMode::Listing;
     EntryList entries;
-    find_entries(spec.get(), entries);
+    find_entries(search_spec.get(), entries);
     if (!directories_only) {
         uint16_t first = c.file_count;
-        HeapBlock files = scan_entries(spec.get(), ScanFiles, mode, &entries);
+        HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, &entries);
         if (!files) return out_of_memory();
         if (c.limit_reached) return;
         if (!files.get()[0]) {
             count_listing_line();
             write_text("No files match ", kToScreen);
-            write_plain(spec.get());
+            write_plain(search_spec.get());
             newline(kToScreen);
         } else if (!listing && read_descriptions(path, first)) {
             return out_of_memory();
         }
     }
 
-    HeapBlock dirs = scan_entries(spec.get(), ScanDirs, mode, &entries);
+    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, &entries);
     entries = EntryList();
     if (!dirs) return out_of_memory();
     const size_t path_len = std::strlen(path);

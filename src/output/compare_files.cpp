@@ -110,13 +110,13 @@ bool member_of(const Side& member, const Side& archive) {
 }  // namespace
 
 int compare_files(const uint16_t* pa, const uint16_t* pb) {
-    const SortSpec& spec = sort_spec();
+    const SortSpec& sort_keys = sort_spec();
     const Side a = side(*pa), b = side(*pb);
     const uint16_t backup_disk = selection_criteria().backup_disk;
     int archive_keys_equal = 0;
-    for (int i = 0; i < spec.key_count && i < kMaxSortKeys; ++i) {
-        uint16_t key = spec.keys[i];
-        int direction = spec.directions[i] < 0 ? -1 : 1;
+    for (int i = 0; i < sort_keys.key_count && i < kMaxSortKeys; ++i) {
+        uint16_t key = sort_keys.keys[i];
+        int direction = sort_keys.directions[i] < 0 ? -1 : 1;
         if (name_key(key)) {
             bool a_id = is_id_entry(a.file), b_id = is_id_entry(b.file);
             if (a_id != b_id) return a_id ? -1 : 1;
@@ -142,8 +142,8 @@ int compare_files(const uint16_t* pa, const uint16_t* pb) {
 }
 
 bool key_changed(int previous, uint16_t current) {
-    const SortSpec& spec = sort_spec();
-    if (previous < 0 || spec.key_count == 0 || spec.keys[0] == kNoKey) return false;
+    const SortSpec& sort_keys = sort_spec();
+    if (previous < 0 || sort_keys.key_count == 0 || sort_keys.keys[0] == kNoKey) return false;
     uint16_t p = static_cast<uint16_t>(previous);
     return compare_files(&p, &current) != 0;
 }

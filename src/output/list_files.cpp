@@ -47,8 +47,8 @@ bool blank_line_key(uint16_t key) {
 }
 
 int ask_blank_lines(int mode) {
-    const SortSpec& spec = sort_spec();
-    uint16_t first = spec.key_count ? spec.keys[0] : uint16_t{kNoKey};
+    const SortSpec& sort_keys = sort_spec();
+    uint16_t first = sort_keys.key_count ? sort_keys.keys[0] : uint16_t{kNoKey};
     if (output_target().export_records) return 0;
     int lines = blank_line_key(first) ? 1 : 0;
     if (first != kNoKey && !to_screen() && mode < kNotBackedUp) {
@@ -109,8 +109,8 @@ class Listing {
         st_.page_counter = 1;
         column_headings(st_, screen_);
         if (stream_error()) return fail();
-        SortSpec& spec = sort_spec();
-        if (spec.key_count > 1) spec.key_count = 1;  // only the first key makes blank lines
+        SortSpec& sort_keys = sort_spec();
+        if (sort_keys.key_count > 1) sort_keys.key_count = 1;  // only the first key makes blank lines
         Catalog& c = catalog();
         if (c.subset_count > 0) c.subset[0] |= kPageMark;
         int position = 0;
@@ -206,9 +206,9 @@ int list_files(int mode) {
     if (mode < kFindFile || mode > kUniqueFiles) return 1;
     set_options({1});
     selection_criteria().backup_mode = false;
-    SortSpec& spec = sort_spec();
-    spec.keys[0] = kNoKey;
-    if (spec.key_count == 0) spec.key_count = 1;
+    SortSpec& sort_keys = sort_spec();
+    sort_keys.keys[0] = kNoKey;
+    if (sort_keys.key_count == 0) sort_keys.key_count = 1;
     if (int r = select_for(mode)) return r;
     if (mode == kSelectSortPrint && prompt_sort_keys(0)) return 1;
     if (choose_output(mode <= kZippySearch, true, true)) return 1;

@@ -35,7 +35,7 @@ void alarm_message(const char* format, long value, bool wait) {
 
 // Adds the typed keys after the first `fixed` ones and checks the whole list.
 Outcome take_keys(const char* line, int fixed) {
-    SortSpec& spec = sort_spec();
+    SortSpec& sort_keys = sort_spec();
     NumberList typed = split_number_list(line, kMaxSortKeys - fixed);
     if (typed.status == NumberListStatus::kTooMany) {
         show_message("Too many sort keys", kMsgNoWait);
@@ -47,7 +47,7 @@ Outcome take_keys(const char* line, int fixed) {
         show_message(text, 0);
         return Outcome::kRetry;
     }
-    spec.key_count = static_cast<uint16_t>(fixed);
+    sort_keys.key_count = static_cast<uint16_t>(fixed);
     if (fixed + typed.count == 0) {
         set_sort_keys({0});
         return Outcome::kAccepted;
@@ -55,8 +55,8 @@ Outcome take_keys(const char* line, int fixed) {
     for (int i = 0; i < typed.count; ++i) {
         int32_t v = typed.values[i];
         int64_t number = v < 0 ? -static_cast<int64_t>(v) : v;
-        for (int j = 0; j < spec.key_count; ++j)
-            if (spec.keys[j] == number) {
+        for (int j = 0; j < sort_keys.key_count; ++j)
+            if (sort_keys.keys[j] == number) {
                 alarm_message("Duplicate sort option %ld", static_cast<long>(number), false);
                 return Outcome::kRetry;
             }
@@ -64,16 +64,16 @@ Outcome take_keys(const char* line, int fixed) {
             alarm_message("Illegal sort option %ld", static_cast<long>(v), false);
             return Outcome::kRetry;
         }
-        spec.keys[spec.key_count] = static_cast<uint16_t>(number);
-        spec.directions[spec.key_count] = static_cast<int16_t>(v < 0 ? -1 : 1);
-        ++spec.key_count;
+        sort_keys.keys[sort_keys.key_count] = static_cast<uint16_t>(number);
+        sort_keys.directions[sort_keys.key_count] = static_cast<int16_t>(v < 0 ? -1 : 1);
+        ++sort_keys.key_count;
     }
     return Outcome::kAccepted;
 }
 
 // One round of the prompt: the menu, the fixed prefix and the edit.
 Outcome ask_keys(char* line, int mode, int fixed, const uint16_t* fixed_keys) {
-    SortSpec& spec = sort_spec();
+    SortSpec& sort_keys = sort_spec();
     write_prompt(kKeyMenu);
     write_strings(true, {"Enter/edit sort options separated by commas (none for unsorted) or ",
                          "ESC", ":\n"});
@@ -87,10 +87,10 @@ Outcome ask_keys(char* line, int mode, int fixed, const uint16_t* fixed_keys) {
     line[room] = '\0';
     // The prefix keys count again from scratch in every round, ascending.
     for (int i = 0; i < fixed; ++i) {
-        spec.keys[i] = fixed_keys[i];
-        spec.directions[i] = 1;
+        sort_keys.keys[i] = fixed_keys[i];
+        sort_keys.directions[i] = 1;
     }
-    spec.key_count = static_cast<uint16_t>(fixed);
+    sort_keys.key_count = static_cast<uint16_t>(fixed);
     uint16_t k = edit_line(room, room, -1, -1, line, kEditMacros | kEditBeepStrange);
     if (k != key::kEnter) {
         if (mode == 0) set_sort_keys({0});
@@ -110,21 +110,21 @@ void sort_subset() {
 }  // namespace
 
 int prompt_sort_keys(int mode) {
-    SortSpec& spec = sort_spec();
+    SortSpec& sort_keys = sort_spec();
     if (mode != 1) {
         char line[kKeyLineWidth + 1] = {};
         std::strncpy(line, settings().sort_keys, kKeyLineWidth);
-        int fixed = mode == 2 ? spec.key_count : 0;
+        int fixed = mode == 2 ? sort_keys.key_count : 0;
         if (fixed > kMaxSortKeys) fixed = kMaxSortKeys;
         uint16_t fixed_keys[kMaxSortKeys] = {};
-        for (int i = 0; i < fixed; ++i) fixed_keys[i] = spec.keys[i];
+        for (int i = 0; i < fixed; ++i) fixed_keys[i] = sort_keys.keys[i];
         while (true) {
             Outcome o = ask_keys(line, mode, fixed, fixed_keys);
             if (o == Outcome::kCancelled) return 1;
             if (o == Outcome::kAccepted) break;
         }
     }
-    if (spec.key_count > 0 && spec.keys[0] != kNoKey) sort_subset();
+    if (sort_keys.key_count > 0 && sort_keys.keys[0] != kNoKey) sort_subset();
     return 0;
 }
 

@@ -87,14 +87,14 @@ bool host_entries(const std::string& dir, std::vector<FoundEntry>& out) {
 
 }  // namespace
 
-bool DirSearch::first(std::string_view spec, uint8_t attrs, FoundEntry& out) {
+bool DirSearch::first(std::string_view search_spec, uint8_t attrs, FoundEntry& out) {
     found_.clear();
     pos_ = 0;
-    if (spec.find('\0') != std::string_view::npos) return false;
-    size_t cut = spec.find_last_of("/\\");
-    if (cut == std::string_view::npos && drive_of(spec) != 0) cut = 1;  // "A:*.*"
-    std::string_view dir = cut == std::string_view::npos ? "" : spec.substr(0, cut + 1);
-    DosPattern pattern(cut == std::string_view::npos ? spec : spec.substr(cut + 1));
+    if (search_spec.find('\0') != std::string_view::npos) return false;
+    size_t cut = search_spec.find_last_of("/\\");
+    if (cut == std::string_view::npos && drive_of(search_spec) != 0) cut = 1;  // "A:*.*"
+    std::string_view dir = cut == std::string_view::npos ? "" : search_spec.substr(0, cut + 1);
+    DosPattern pattern(cut == std::string_view::npos ? search_spec : search_spec.substr(cut + 1));
 
     std::vector<FoundEntry> entries;
     bool read = false;

@@ -47,7 +47,7 @@ struct FoundEntry {
 // answers nothing; a damaged disk records a critical error.
 class DirSearch {
 public:
-    bool first(std::string_view spec, uint8_t attrs, FoundEntry& out);
+    bool first(std::string_view search_spec, uint8_t attrs, FoundEntry& out);
     bool next(FoundEntry& out);
 
 private:

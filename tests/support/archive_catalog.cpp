@@ -112,7 +112,7 @@ void ArchiveTest::run_inner(InnerReader inner, const std::string& name, std::vec
         archive_catalog_restart();
     term->clear_stream();
     readers::ArchiveJob job;
-    job.spec = spec_.c_str();
+    job.search_spec = spec_.c_str();
     job.dir_len = spec_.size() - 3;
     job.name = name.c_str();
     job.archive = kArchiveIndex;

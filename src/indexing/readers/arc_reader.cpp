@@ -180,9 +180,9 @@ void arc_members(platform::File& f, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void arcadd(const char* spec, const char* name, int switch_value) {
+void arcadd(const char* search_spec, const char* name, int switch_value) {
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::arc_members(*file, job);
     file->close();

@@ -184,10 +184,10 @@ void arj_members(platform::File& f, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void arjadd(const char* spec, const char* name, int switch_value) {
+void arjadd(const char* search_spec, const char* name, int switch_value) {
     if (!readers::extension_is_arj(name)) return;
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::arj_members(*file, job);
     file->close();

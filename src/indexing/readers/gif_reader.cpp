@@ -111,8 +111,8 @@ bool describe(platform::File& file, char* text, size_t text_size) {
 
 }  // namespace
 
-void gifadd(const char* spec, const char* name, int) {
-    image::read_image(spec, name, "gifadd", " is corrupted or not a GIF image\n", describe);
+void gifadd(const char* search_spec, const char* name, int) {
+    image::read_image(search_spec, name, "gifadd", " is corrupted or not a GIF image\n", describe);
 }
 
 }  // namespace tv

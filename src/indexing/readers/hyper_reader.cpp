@@ -63,9 +63,9 @@ void hyper_members(platform::File& f, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void hypadd(const char* spec, const char* name, int switch_value) {
+void hypadd(const char* search_spec, const char* name, int switch_value) {
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::hyper_members(*file, job);
     file->close();

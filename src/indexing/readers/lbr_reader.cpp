@@ -121,9 +121,9 @@ void lbr_members(platform::File& f, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void lbradd(const char* spec, const char* name, int switch_value) {
+void lbradd(const char* search_spec, const char* name, int switch_value) {
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::lbr_members(*file, job);
     file->close();

@@ -149,9 +149,9 @@ void lzh_members(platform::File& f, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void lzhadd(const char* spec, const char* name, int switch_value) {
+void lzhadd(const char* search_spec, const char* name, int switch_value) {
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::lzh_members(*file, job);
     file->close();

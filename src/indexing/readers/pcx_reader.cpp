@@ -70,8 +70,8 @@ bool describe(platform::File& file, char* text, size_t text_size) {
 
 }  // namespace
 
-void pcxadd(const char* spec, const char* name, int) {
-    image::read_image(spec, name, "pcxadd", " is corrupted or not a PCX image\n", describe);
+void pcxadd(const char* search_spec, const char* name, int) {
+    image::read_image(search_spec, name, "pcxadd", " is corrupted or not a PCX image\n", describe);
 }
 
 }  // namespace tv

@@ -11,16 +11,16 @@
 
 namespace tv::readers {
 
-std::unique_ptr<platform::File> start_archive(const char* spec, const char* name, int switch_value,
+std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name, int switch_value,
                                               ArchiveJob& job) {
     if (ask_extract(name)) return nullptr;
-    job.spec = spec;
+    job.search_spec = search_spec;
     job.name = name;
     job.archive = static_cast<uint16_t>(catalog().file_count - 1);
     job.switch_value = switch_value;
-    auto file = open_archive(spec, name, job.dir_len);
+    auto file = open_archive(search_spec, name, job.dir_len);
     if (file) {
-        std::string path_spec(spec), file_name(name);
+        std::string path_spec(search_spec), file_name(name);
         job.reopen = [path_spec, file_name]() {
             size_t dir_len = 0;
             return open_archive(path_spec.c_str(), file_name.c_str(), dir_len);

@@ -24,7 +24,7 @@
 namespace tv::readers {
 
 struct ArchiveJob {
-    const char* spec = "";  // search specification of the directory ("...*.*")
+    const char* search_spec = "";  // search specification of the directory ("...*.*")
     size_t dir_len = 0;     // length of its directory part
     const char* name = "";  // the archive's file name
     uint16_t archive = 0;   // index of the archive's own record
@@ -36,16 +36,16 @@ struct ArchiveJob {
     bool only_comments() const { return switch_value == kSwitchOnlyComments; }
     // The directory part of the specification.
     std::string directory() const {
-        return std::string(spec, std::min(dir_len, std::strlen(spec)));
+        return std::string(search_spec, std::min(dir_len, std::strlen(search_spec)));
     }
     // "\v", the directory, the name and the reader's own text.
-    void corrupted(const char* text) const { report_corrupted(spec, dir_len, name, text); }
+    void corrupted(const char* text) const { report_corrupted(search_spec, dir_len, name, text); }
 };
 
 // The start of every reader: "Extract file/comment info from ..." when asked for,
 // the archive's index (the last record), and the open file.  Null when the user
 // said No or the file would not open ("Unable to open " was printed).
-std::unique_ptr<platform::File> start_archive(const char* spec, const char* name, int switch_value,
+std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name, int switch_value,
                                               ArchiveJob& job);
 
 // Slot file_count, cleared and made a member of the job's archive on the disk

@@ -131,8 +131,8 @@ bool describe(platform::File& file, char* text, size_t text_size) {
 
 }  // namespace
 
-void tifadd(const char* spec, const char* name, int) {
-    image::read_image(spec, name, "tifadd", " is corrupted or not a TIF image\n", describe);
+void tifadd(const char* search_spec, const char* name, int) {
+    image::read_image(search_spec, name, "tifadd", " is corrupted or not a TIF image\n", describe);
 }
 
 }  // namespace tv

@@ -286,9 +286,9 @@ void zip_members(platform::File& file, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void zipadd(const char* spec, const char* name, int switch_value) {
+void zipadd(const char* search_spec, const char* name, int switch_value) {
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::zip_members(*file, job);
     file->close();

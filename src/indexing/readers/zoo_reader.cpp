@@ -126,9 +126,9 @@ void zoo_members(platform::File& f, const ArchiveJob& job) {
 
 }  // namespace readers
 
-void zooadd(const char* spec, const char* name, int switch_value) {
+void zooadd(const char* search_spec, const char* name, int switch_value) {
     readers::ArchiveJob job;
-    auto file = readers::start_archive(spec, name, switch_value, job);
+    auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;
     readers::zoo_members(*file, job);
     file->close();

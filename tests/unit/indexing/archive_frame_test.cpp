@@ -117,13 +117,13 @@ TEST_F(ArchiveTest, ArchivesOpenUnderLongPaths) {
                          ("tallyvol-archives-" + std::to_string(::getpid())) /
                          std::string(130, 'd') / "SUB";
     fs::create_directories(dir);
-    const std::string spec = dir.string() + "/*.*";
-    ASSERT_GT(spec.size(), 160u);
+    const std::string search_spec = dir.string() + "/*.*";
+    ASSERT_GT(search_spec.size(), 160u);
     for (const ReaderCase& c : kReaders) {
         fs::copy_file(test::archive_fixture_dir() + "/" + c.file, dir / c.file);
         test::archive_catalog(c.file);
         term->clear_stream();
-        c.reader(spec.c_str(), c.file, kSwitchYes);
+        c.reader(search_spec.c_str(), c.file, kSwitchYes);
         EXPECT_EQ(output(), "") << c.file;
         EXPECT_FALSE(test::archive_members().empty()) << c.file;
     }

@@ -139,15 +139,15 @@ TEST_F(IndexingTest, NameListsForTheFileWindow) {
 }
 
 struct ReaderCall {
-    std::string reader, spec, name;
+    std::string reader, search_spec, name;
     int value;
 };
 std::vector<ReaderCall> calls;
-void first_reader(const char* spec, const char* name, int v) {
-    calls.push_back({"first", spec, name, v});
+void first_reader(const char* search_spec, const char* name, int v) {
+    calls.push_back({"first", search_spec, name, v});
 }
-void second_reader(const char* spec, const char* name, int v) {
-    calls.push_back({"second", spec, name, v});
+void second_reader(const char* search_spec, const char* name, int v) {
+    calls.push_back({"second", search_spec, name, v});
 }
 
 TEST_F(IndexingTest, TheFirstSwitchedOnRowMatchingTheExtensionGetsTheFile) {
@@ -179,7 +179,7 @@ TEST_F(IndexingTest, TheFirstSwitchedOnRowMatchingTheExtensionGetsTheFile) {
         ASSERT_EQ(calls.size(), 1u) << c.ext;
         EXPECT_EQ(calls[0].reader, c.reader) << c.ext;
         EXPECT_EQ(calls[0].value, c.value) << c.ext;
-        EXPECT_EQ(calls[0].spec, "A:\\DIR\\*.*");
+        EXPECT_EQ(calls[0].search_spec, "A:\\DIR\\*.*");
         EXPECT_EQ(calls[0].name, "GAMES.X");
     }
 }

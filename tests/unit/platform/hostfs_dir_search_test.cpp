@@ -18,11 +18,11 @@ namespace {
 
 constexpr uint8_t kAll = kAttrHidden | kAttrSystem | kAttrDirectory;
 
-std::vector<FoundEntry> search(const std::string& spec, uint8_t attrs) {
+std::vector<FoundEntry> search(const std::string& search_spec, uint8_t attrs) {
     std::vector<FoundEntry> out;
     DirSearch s;
     FoundEntry e;
-    for (bool ok = s.first(spec, attrs, e); ok; ok = s.next(e)) out.push_back(e);
+    for (bool ok = s.first(search_spec, attrs, e); ok; ok = s.next(e)) out.push_back(e);
     return out;
 }
 

@@ -27,11 +27,11 @@ std::string read_all(std::string_view name) {
     return s;
 }
 
-std::vector<std::string> file_names(std::string_view spec, uint8_t attrs = 0) {
+std::vector<std::string> file_names(std::string_view search_spec, uint8_t attrs = 0) {
     std::vector<std::string> names;
     DirSearch s;
     FoundEntry e;
-    for (bool ok = s.first(spec, attrs, e); ok; ok = s.next(e)) names.push_back(e.name);
+    for (bool ok = s.first(search_spec, attrs, e); ok; ok = s.next(e)) names.push_back(e.name);
     return names;
 }
 

@@ -44,11 +44,11 @@ std::string read_all(std::string_view name) {
     return s;
 }
 
-std::set<std::string> listing(std::string_view spec, uint8_t attrs) {
+std::set<std::string> listing(std::string_view search_spec, uint8_t attrs) {
     std::set<std::string> names;
     DirSearch search;
     FoundEntry e;
-    for (bool ok = search.first(spec, attrs, e); ok; ok = search.next(e)) names.insert(e.name);
+    for (bool ok = search.first(search_spec, attrs, e); ok; ok = search.next(e)) names.insert(e.name);
     return names;
 }
 
