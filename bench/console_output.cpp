@@ -40,7 +40,8 @@ void draw_main_menu(platform::HeadlessTerminal& t, std::initializer_list<uint16_
 std::string render(platform::Renderer& r) {
     const ScreenState& s = screen_state();
     std::string out;
-    r.render(s.vram.data(), s.width, s.height, cursor_col(), cursor_row(), platform::Palette::Colour, out);
+    r.render(s.vram.data(), s.width, s.height, cursor_col(), cursor_row(),
+             platform::Palette::Colour, out);
     return out;
 }
 
@@ -64,8 +65,10 @@ int main() {
         write_line(line.c_str(), kToScreen);
     }
     flush_screen();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("10000 lines through the scroll area: %8.2f ms (%.2f us a line)\n", ms, ms * 1000 / kLines);
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("10000 lines through the scroll area: %8.2f ms (%.2f us a line)\n", ms,
+                ms * 1000 / kLines);
     std::printf("menu kept above the area:         %s\n",
                 screen_row(1).find("Tallyvol Main Menu") != std::string::npos ? "yes" : "NO");
     return 0;

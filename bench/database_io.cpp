@@ -78,7 +78,8 @@ int main() {
     if (!allocate_tables()) return 1;
     fill_catalogue();
 
-    std::string dir = std::filesystem::temp_directory_path() / ("tallyvol-bench-" + std::to_string(::getpid()));
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("tallyvol-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string db = dir + "/FULL.DIR", copy = dir + "/COPY.DIR";
 
@@ -111,10 +112,12 @@ int main() {
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("database of %u files, %u subdirectories, %u disks: %.1f MB\n", catalog().file_count,
-                catalog().subdir_count, catalog().disk_count, bytes / 1e6);
-    std::printf("save %8.1f ms   cp  %8.1f ms   ratio %.2f (goal 2 or less)\n", save_ms, cp_ms, save_ms / cp_ms);
-    std::printf("load %8.1f ms   cat %8.1f ms   ratio %.2f (goal 2 or less)\n", load_ms, cat_ms, load_ms / cat_ms);
+    std::printf("database of %u files, %u subdirectories, %u disks: %.1f MB\n",
+                catalog().file_count, catalog().subdir_count, catalog().disk_count, bytes / 1e6);
+    std::printf("save %8.1f ms   cp  %8.1f ms   ratio %.2f (goal 2 or less)\n", save_ms, cp_ms,
+                save_ms / cp_ms);
+    std::printf("load %8.1f ms   cat %8.1f ms   ratio %.2f (goal 2 or less)\n", load_ms, cat_ms,
+                load_ms / cat_ms);
     std::printf("loaded catalogue: %.1f MB on the program's heap; peak resident size %.1f MB\n",
                 (mem::used_bytes() - before) / 1e6, usage.ru_maxrss / 1e3);
     std::filesystem::remove_all(dir);

@@ -1,6 +1,5 @@
 // The dispatcher: every menu action goes through do_action, which calls the code
 // that owns it.
-#include "console/colour_table.h"
 #include "app/config_file.h"
 #include "app/display.h"
 #include "app/menu_engine.h"
@@ -9,10 +8,11 @@
 #include "app/startup.h"
 #include "catalog/database.h"
 #include "catalog/maintenance.h"
+#include "console/colour_table.h"
 #include "console/macros.h"
+#include "console/prompts.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
-#include "console/prompts.h"
 #include "output/listing.h"
 #include "output/selection_criteria.h"
 
@@ -27,30 +27,71 @@ void not_available() {
 
 int do_action(int code, int argument) {
     switch (code) {
-        case 1: show_banner(); return 0;
-        case 3: return size_limits(argument);
-        case 4: diskadd(static_cast<IndexMode>(argument)); return 0;
-        case 5: display_setup(argument); return 0;
-        case 6: push_to_dos(); return 0;
-        case 7: quit_program(argument); return 0;
-        case 9: return getconf(argument);
-        case 10: gettvl(argument); return 0;
-        case 11: label_disk_action(); return 0;
-        case 13: list_directory_action(); return 0;
-        case 14: keyboard_macros(argument); return 0;
-        case 17: save_configuration(); return 0;
-        case 18: save_database(); return 0;
-        case 22: show_statistics(); return 0;
-        case 28: select_colours(); return 0;
-        case 29: update_date_style(); return 0;
+        case 1:
+            show_banner();
+            return 0;
+        case 3:
+            return size_limits(argument);
+        case 4:
+            diskadd(static_cast<IndexMode>(argument));
+            return 0;
+        case 5:
+            display_setup(argument);
+            return 0;
+        case 6:
+            push_to_dos();
+            return 0;
+        case 7:
+            quit_program(argument);
+            return 0;
+        case 9:
+            return getconf(argument);
+        case 10:
+            gettvl(argument);
+            return 0;
+        case 11:
+            label_disk_action();
+            return 0;
+        case 13:
+            list_directory_action();
+            return 0;
+        case 14:
+            keyboard_macros(argument);
+            return 0;
+        case 17:
+            save_configuration();
+            return 0;
+        case 18:
+            save_database();
+            return 0;
+        case 22:
+            show_statistics();
+            return 0;
+        case 28:
+            select_colours();
+            return 0;
+        case 29:
+            update_date_style();
+            return 0;
         case 8:
             if (require_files()) return 0;
             // The duplicate, unique and not-backed-up listings never list .ID entries.
-            selection_criteria().exclude_id_entries = argument >= kNotBackedUp && argument <= kUniqueFiles;
+            selection_criteria().exclude_id_entries =
+                argument >= kNotBackedUp && argument <= kUniqueFiles;
             list_files(argument);
             return 0;
-        case 2: case 12: case 15: case 16: case 19:
-        case 20: case 21: case 23: case 24: case 25: case 26: case 27:
+        case 2:
+        case 12:
+        case 15:
+        case 16:
+        case 19:
+        case 20:
+        case 21:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 27:
             not_available();
             return 0;
         default:

@@ -50,8 +50,12 @@ bool read_byte(platform::File& f, int& b) {
     return b >= 0 && b != 0xFF;
 }
 
-uint16_t decode_flag(int b) { return b == 'Y' ? 1 : b == 'M' ? 2 : 0; }
-char encode_flag(uint16_t v) { return v == 0 ? 'N' : v == 2 ? 'M' : 'Y'; }
+uint16_t decode_flag(int b) {
+    return b == 'Y' ? 1 : b == 'M' ? 2 : 0;
+}
+char encode_flag(uint16_t v) {
+    return v == 0 ? 'N' : v == 2 ? 'M' : 'Y';
+}
 
 // A section of coded bytes: a zero byte ends it early; entries beyond the ones
 // known are skipped up to the zero byte.
@@ -116,7 +120,8 @@ ReadResult read_exceptions(platform::File& f) {
 ReadResult read_configuration(platform::File& f) {
     Settings& s = settings();
     char line[80];
-    if (!read_field(f, line, 9) || std::strncmp(line, kConfigMagic, 8) != 0) return ReadResult::Error;
+    if (!read_field(f, line, 9) || std::strncmp(line, kConfigMagic, 8) != 0)
+        return ReadResult::Error;
     for (int d = 0; d < 3; ++d) {
         int b;
         if (!read_byte(f, b)) return ReadResult::Error;
@@ -141,7 +146,8 @@ ReadResult read_configuration(platform::File& f) {
 
     uint8_t colours[30];
     if (f.read(colours, 30) != 30) return ReadResult::Error;
-    for (int i = 0; i < 15; ++i) s.colours[i] = static_cast<uint16_t>(colours[2 * i] | colours[2 * i + 1] << 8);
+    for (int i = 0; i < 15; ++i)
+        s.colours[i] = static_cast<uint16_t>(colours[2 * i] | colours[2 * i + 1] << 8);
     sanitize_loaded_values();
     apply_colours(true);
     select_role(kRoleNormal);
@@ -162,7 +168,8 @@ bool write_configuration(platform::File& f) {
     ok = ok && f.putc('\0');
     for (int i = 0; i < kArchiveRows && ok; ++i) ok = f.putc(encode_flag(s.archive_switch[i]));
     ok = ok && f.putc('\0');
-    for (int i = 0; i < kNumberCount && ok; ++i) ok = f.putc('V') && write_word(f, number_slot(s, i));
+    for (int i = 0; i < kNumberCount && ok; ++i)
+        ok = f.putc('V') && write_word(f, number_slot(s, i));
     ok = ok && f.putc('\0');
     for (int i = 0; i < 15 && ok; ++i) ok = write_word(f, s.colours[i]);
     for (SpecEntry* e = s.exceptions; e && ok; e = e->next)
@@ -210,7 +217,8 @@ int getconf(int mode) {
     auto file = platform::open_file(p.config_name, platform::OpenMode::Read);
     if (!file) {
         char text[400];
-        std::snprintf(text, sizeof text, "Configuration file %s not found.\nConfiguration unchanged",
+        std::snprintf(text, sizeof text,
+                      "Configuration file %s not found.\nConfiguration unchanged",
                       p.config_name.c_str());
         show_message(text, kMsgNoBeep);
         return 1;

@@ -12,11 +12,16 @@ namespace tv {
 uint16_t detect_method() {
     if (auto disp = platform::env("TVLDISP")) {
         switch (std::toupper(static_cast<unsigned char>(disp->empty() ? ' ' : (*disp)[0]))) {
-            case 'C': return kMethodCga;
-            case 'E': return kMethodEga;
-            case 'M': return kMethodMda;
-            case 'V': return kMethodVga;
-            default: return kMethodDos;
+            case 'C':
+                return kMethodCga;
+            case 'E':
+                return kMethodEga;
+            case 'M':
+                return kMethodMda;
+            case 'V':
+                return kMethodVga;
+            default:
+                return kMethodDos;
         }
     }
     platform::Terminal& t = platform::terminal();

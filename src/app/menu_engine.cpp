@@ -21,8 +21,12 @@ enum Direction { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
 int current[kMenuCount];
 bool current_set[kMenuCount];
 
-const MenuItem& entry(const MenuTable& t, int e) { return t.items[static_cast<size_t>(e - 1)]; }
-int last_entry(const MenuTable& t) { return static_cast<int>(t.items.size()); }
+const MenuItem& entry(const MenuTable& t, int e) {
+    return t.items[static_cast<size_t>(e - 1)];
+}
+int last_entry(const MenuTable& t) {
+    return static_cast<int>(t.items.size());
+}
 
 // Writes a label with its hot characters highlighted.
 void draw_label(const MenuTable& t, int e) {
@@ -303,7 +307,10 @@ void menu_do(MenuId id, bool main_menu) {
         } else if (k == key::kEnd) {
             select = last_entry(t);
         } else if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
-            int dir = k == key::kUp ? kUp : k == key::kDown ? kDown : k == key::kLeft ? kLeft : kRight;
+            int dir = k == key::kUp     ? kUp
+                      : k == key::kDown ? kDown
+                      : k == key::kLeft ? kLeft
+                                        : kRight;
             select = menu_link(t, c, dir);
         } else if (int hot = hot_key_entry(t, k)) {
             c = hot;

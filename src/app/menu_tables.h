@@ -5,8 +5,14 @@
 
 namespace tv {
 
-inline MenuId main_menu() { return kMainMenu; }
-inline MenuId size_limits_menu() { return kSizeLimitsMenu; }
-inline void run_menu(MenuId id, bool main) { menu_do(id, main); }
+inline MenuId main_menu() {
+    return kMainMenu;
+}
+inline MenuId size_limits_menu() {
+    return kSizeLimitsMenu;
+}
+inline void run_menu(MenuId id, bool main) {
+    menu_do(id, main);
+}
 
 }  // namespace tv

@@ -10,9 +10,15 @@ Program& instance() {
 }
 }  // namespace
 
-Program& program() { return instance(); }
-void reset_program() { instance() = Program{}; }
+Program& program() {
+    return instance();
+}
+void reset_program() {
+    instance() = Program{};
+}
 
-uint16_t Program::today_dos_date() const { return dos_date(1900 + year, month, day); }
+uint16_t Program::today_dos_date() const {
+    return dos_date(1900 + year, month, day);
+}
 
 }  // namespace tv

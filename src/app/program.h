@@ -17,12 +17,12 @@ struct Program {
     uint16_t dos_version = 622;
     std::string config_name = "TALLYVOL.CNF";
     std::string database_name = "TALLYVOL.DIR";
-    bool database_named = false;      // the command line named the database: load it unasked
-    bool prompt_changed = true;       // the shell prompt has not been changed yet
-    bool no_database_notice = true;   // "No database loaded" not shown yet
+    bool database_named = false;     // the command line named the database: load it unasked
+    bool prompt_changed = true;      // the shell prompt has not been changed yet
+    bool no_database_notice = true;  // "No database loaded" not shown yet
     bool integrity_checked = false;
-    bool is_tallyvol = true;          // false in the companion programs (no file window)
-    bool tables_failed = false;       // the last allocation of the catalogue tables failed
+    bool is_tallyvol = true;     // false in the companion programs (no file window)
+    bool tables_failed = false;  // the last allocation of the catalogue tables failed
     // The 1024-byte work area of the run, taken from the heap at start-up so that a
     // heap too small for it ends the program at once.
     void* scratch = nullptr;

@@ -12,7 +12,9 @@ Settings& instance() {
 }
 }  // namespace
 
-Settings& settings() { return instance(); }
+Settings& settings() {
+    return instance();
+}
 
 void reset_settings() {
     free_spec_list(instance().exceptions);

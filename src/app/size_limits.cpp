@@ -22,7 +22,9 @@ LimitsInEffect in_effect;
 
 // Each limit holds at least one entry (Root needs a subdirectory slot) and at most
 // the largest table size.
-uint16_t capped(uint16_t v) { return std::clamp<uint16_t>(v, 1, kMaxTableSize); }
+uint16_t capped(uint16_t v) {
+    return std::clamp<uint16_t>(v, 1, kMaxTableSize);
+}
 
 bool limits_changed() {
     const Settings& s = settings();
@@ -40,8 +42,10 @@ int check_and_allocate(int mode) {
     bool changed = limits_changed();
     bool ask = mode != kLimitsLoadConfiguration || load_is_merging();
     if (c.disk_count > 0 && changed && ask) {
-        show_message("Size limits cannot be changed with a database in memory.\nDo you want to erase data in memory? ",
-                     kMsgNoBeep | kMsgNoWait);
+        show_message(
+            "Size limits cannot be changed with a database in memory.\nDo you want to erase data "
+            "in memory? ",
+            kMsgNoBeep | kMsgNoWait);
         if (!ask_yes_no(0)) {
             s.max_files = in_effect.files;
             s.max_subdirs = in_effect.subdirs;
@@ -68,7 +72,9 @@ int check_and_allocate(int mode) {
 
 }  // namespace
 
-LimitsInEffect& limits_in_effect() { return in_effect; }
+LimitsInEffect& limits_in_effect() {
+    return in_effect;
+}
 
 bool allocate_tables() {
     Settings& s = settings();
@@ -79,7 +85,8 @@ bool allocate_tables() {
     uint16_t subset_size = std::max(s.max_files, s.max_disks);
     c.file_table = static_cast<FileRecord*>(mem::alloc_huge(sizeof(FileRecord) * s.max_files));
     c.subset = static_cast<uint16_t*>(mem::alloc_cleared(subset_size, kDosSubsetEntry));
-    c.subdir_paths = static_cast<char**>(mem::alloc_cleared(s.max_subdirs, kDosPathEntry, sizeof(char*)));
+    c.subdir_paths =
+        static_cast<char**>(mem::alloc_cleared(s.max_subdirs, kDosPathEntry, sizeof(char*)));
     c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(s.max_subdirs, kDosDiskEntry));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * s.max_disks));
     if (!c.file_table || !c.subset || !c.subdir_paths || !c.subdir_disks || !c.disk_table) {
@@ -137,11 +144,12 @@ void show_statistics() {
     ScreenState& s = screen_state();
     goto_next_message_row();
     char text[600];
-    std::snprintf(text, sizeof text,
-                  "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          "
-                  "(%d max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
-                  c.file_count, in_effect.files, c.subdir_count, in_effect.subdirs, c.disk_count,
-                  in_effect.disks, static_cast<long>(mem::free_bytes()), program().database_name.c_str());
+    std::snprintf(
+        text, sizeof text,
+        "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          "
+        "(%d max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
+        c.file_count, in_effect.files, c.subdir_count, in_effect.subdirs, c.disk_count,
+        in_effect.disks, static_cast<long>(mem::free_bytes()), program().database_name.c_str());
     write_prompt(text);
     s.next_message_row += 7;
     s.action_area_written = true;

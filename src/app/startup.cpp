@@ -91,7 +91,8 @@ void apply_file_arguments(const std::vector<std::string>& files) {
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& a = files[i];
         if (i == 2) {
-            write_strings(true, {"Extra command line parameter(s) starting with ", a.c_str(), " ignored"});
+            write_strings(
+                true, {"Extra command line parameter(s) starting with ", a.c_str(), " ignored"});
             newline(kToScreen);
             break;
         }
@@ -166,9 +167,12 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
             status = 2;
             return false;
         }
-        char letter = value.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+        char letter = value.empty()
+                          ? '\0'
+                          : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
         if (value.size() < 3 || value[1] != '=' || letter < 'A' || letter > 'Z') {
-            platform::write_stdout("tallyvol: --drive takes X=PATH with a letter A-Z: " + value + "\n");
+            platform::write_stdout("tallyvol: --drive takes X=PATH with a letter A-Z: " + value +
+                                   "\n");
             status = 2;
             return false;
         }
@@ -178,7 +182,9 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     return true;
 }
 
-void apply_command_line_files() { apply_file_arguments(file_arguments); }
+void apply_command_line_files() {
+    apply_file_arguments(file_arguments);
+}
 
 bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
@@ -193,7 +199,8 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     clear_screen();
     show_banner();
     if (!video_method() && settings().menu_screen_height > 24)
-        write_prompt("If you see garbage characters below, see the overview section of the manual.\n\n");
+        write_prompt(
+            "If you see garbage characters below, see the overview section of the manual.\n\n");
     if (how.pause) pause_for_banner();
     if (!check_date()) {
         how.exit_status = 0;
@@ -234,7 +241,9 @@ void restore_console() {
     platform::terminal().suspend();
 }
 
-void exit_program(int status) { std::exit(status); }
+void exit_program(int status) {
+    std::exit(status);
+}
 
 void first_menu_checks() {
     Program& p = program();
@@ -245,21 +254,24 @@ void first_menu_checks() {
     int64_t left = mem::free_bytes();
     if (left < 4096) {
         char text[80];
-        std::snprintf(text, sizeof text, "Warning, only %ld bytes of memory left", static_cast<long>(left));
+        std::snprintf(text, sizeof text, "Warning, only %ld bytes of memory left",
+                      static_cast<long>(left));
         show_message(text, kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
     }
     platform::clear_abort();
 }
 
 void show_banner() {
-    write_strings(true, {"\nTALLYVOL disk indexing program version ", kVersionText, " - ", kReleaseDate,
-                         "\n", kMakerNotice, "\n", "Standard version for most MS/PC-DOS machines", "\n"});
+    write_strings(
+        true, {"\nTALLYVOL disk indexing program version ", kVersionText, " - ", kReleaseDate, "\n",
+               kMakerNotice, "\n", "Standard version for most MS/PC-DOS machines", "\n"});
 }
 
 void quit_program(int quick) {
     bool unsaved = catalog().changed && catalog().disk_count > 0;
     if (!(quick && !unsaved)) {
-        if (unsaved) show_message("Warning: in-memory data has not been saved to disk\n", kMsgNoWait);
+        if (unsaved)
+            show_message("Warning: in-memory data has not been saved to disk\n", kMsgNoWait);
         show_message("\nReturn to DOS? ", kMsgNoBeep | kMsgNoWait);
         if (!ask_yes_no(unsaved ? 0 : 1)) return;
     }
@@ -270,7 +282,8 @@ void quit_program(int quick) {
 void push_to_dos() {
     Settings& s = settings();
     Program& p = program();
-    std::string shell = platform::env("COMSPEC").value_or(platform::env("SHELL").value_or("/bin/sh"));
+    std::string shell =
+        platform::env("COMSPEC").value_or(platform::env("SHELL").value_or("/bin/sh"));
     restore_console();
     if (s.change_prompt && p.prompt_changed) {
         const std::string line = "type EXIT to return to Tallyvol";
@@ -278,13 +291,15 @@ void push_to_dos() {
         platform::set_env("PS1", line + "\n" + platform::env("PS1").value_or("$ "));
         p.prompt_changed = false;
     }
-    platform::write_stdout("\nLoading secondary command processor, type EXIT to return to TALLYVOL\n");
+    platform::write_stdout(
+        "\nLoading secondary command processor, type EXIT to return to TALLYVOL\n");
     int status = platform::run_program(shell);
     platform::terminal().resume();
     display_setup(s.method);
     clear_screen();
     if (status != 0) {
-        show_message("Error executing program or unable to load ", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
+        show_message("Error executing program or unable to load ",
+                     kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
         show_message(shell.c_str(), kMsgNoBeep | kMsgSameLine);
     }
     set_raw_mode(1);

@@ -14,8 +14,8 @@ namespace tv {
 // command line, configuration, tables and database.  False when the program is to
 // end (the status is in exit_status).
 struct StartUp {
-    bool pause = true;            // hold the banner for a second or two
-    bool run_menu = true;         // go on into the main menu
+    bool pause = true;     // hold the banner for a second or two
+    bool run_menu = true;  // go on into the main menu
     int exit_status = 0;
 };
 bool start_up(const std::vector<std::string>& args, StartUp& how);

@@ -24,14 +24,20 @@ int report_limit(const char* format, int limit) {
 
 }  // namespace
 
-Catalog& catalog() { return instance(); }
+Catalog& catalog() {
+    return instance();
+}
 
 bool is_id_entry(const FileRecord& f) {
     return f.name[0] == '\0' && std::strcmp(f.ext, "ID") == 0 && !f.is_member();
 }
 
-FileRecord& file_at(uint16_t i) { return instance().file_table[i]; }
-DiskRecord& disk_at(uint16_t i) { return instance().disk_table[i]; }
+FileRecord& file_at(uint16_t i) {
+    return instance().file_table[i];
+}
+DiskRecord& disk_at(uint16_t i) {
+    return instance().disk_table[i];
+}
 
 DiskRecord* disk_of(const FileRecord& f) {
     Catalog& c = instance();
@@ -155,6 +161,8 @@ void release_catalog_tables() {
     c = Catalog{};
 }
 
-void reset_catalog() { release_catalog_tables(); }
+void reset_catalog() {
+    release_catalog_tables();
+}
 
 }  // namespace tv

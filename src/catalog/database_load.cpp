@@ -2,11 +2,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/config_file.h"
+#include "app/menu_tables.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/size_limits.h"
-#include "app/config_file.h"
-#include "app/menu_tables.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
@@ -32,8 +32,8 @@ struct Load {
     int nv = -1, ns = -1, nf = -1;
     bool check_subdirs = true;
     bool first_member_fault = true;
-    int v = 0;   // disk of the last record with a valid disk number
-    int w = 0;   // disk last named in a "Please reindex" line
+    int v = 0;  // disk of the last record with a valid disk number
+    int w = 0;  // disk last named in a "Please reindex" line
     bool reindex_asked = false;
     bool truncated = false;
     bool root_read = false;
@@ -46,7 +46,9 @@ const char* disk_name(int d) {
     return d >= 0 && d < c.max_disks ? c.disk_table[d].name : "";
 }
 
-void say(const char* text) { write_text(text, kToScreen); }
+void say(const char* text) {
+    write_text(text, kToScreen);
+}
 
 Outcome read_disks(Load& L) {
     for (int i = L.D0; i < L.D; ++i) {
@@ -86,8 +88,8 @@ Outcome read_subdirs(Load& L) {
 void report_inconsistent_subdir(Load& L, const FileRecord& r) {
     int named = r.disk_number();
     if (named >= L.D) named = L.v + 1 < L.D ? L.v + 1 : L.D - 1;
-    write_strings(true, {"\nInconsistent subdirectory info found starting at disk ", disk_name(named),
-                         "\nContact DRAXOM for help with data recovery"});
+    write_strings(true, {"\nInconsistent subdirectory info found starting at disk ",
+                         disk_name(named), "\nContact DRAXOM for help with data recovery"});
     wait_for_menu();
     L.check_subdirs = false;
 }
@@ -230,7 +232,8 @@ void load_file(const std::string& name) {
     auto file = platform::open_file(name, platform::OpenMode::Read);
     if (!file) {
         char text[400];
-        std::snprintf(text, sizeof text, "File %s not found, any in-memory\ndata preserved, default name updated",
+        std::snprintf(text, sizeof text,
+                      "File %s not found, any in-memory\ndata preserved, default name updated",
                       name.c_str());
         show_message(text, 0);
         return;
@@ -285,8 +288,9 @@ void load_file(const std::string& name) {
         if (L.D > c.max_disks || L.S > c.max_subdirs || L.F > c.max_files) {
             refuse(L);
             char text[120];
-            std::snprintf(text, sizeof text, "Database too large, requires %d files, %d subdirectories, %d disks",
-                          L.F, L.S, L.D);
+            std::snprintf(text, sizeof text,
+                          "Database too large, requires %d files, %d subdirectories, %d disks", L.F,
+                          L.S, L.D);
             show_message(text, kMsgNoWait);
             show_message("Configuration info must be changed to read this database.", 0);
             return;
@@ -304,7 +308,8 @@ void load_file(const std::string& name) {
     }
     if (outcome == Outcome::ReadError) {
         char text[100];
-        std::snprintf(text, sizeof text, "Error reading database, nv, ns, nf = %d, %d, %d.", L.nv, L.ns, L.nf);
+        std::snprintf(text, sizeof text, "Error reading database, nv, ns, nf = %d, %d, %d.", L.nv,
+                      L.ns, L.nf);
         show_message(text, 0);
         L.file->close();
         roll_back(L);
@@ -325,7 +330,9 @@ void load_file(const std::string& name) {
 
 }  // namespace
 
-bool load_is_merging() { return merging; }
+bool load_is_merging() {
+    return merging;
+}
 void set_load_merging(bool m) {
     merging = m;
     merge_asked = m;

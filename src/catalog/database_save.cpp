@@ -19,7 +19,9 @@
 namespace tv {
 namespace {
 
-void say(const char* text) { write_text(text, kToScreen); }
+void say(const char* text) {
+    write_text(text, kToScreen);
+}
 
 // Moves an existing database aside as the .BAK file, or asks before overwriting
 // it.  False when the save must not go on.
@@ -54,7 +56,8 @@ bool make_room_for(const std::string& name, const std::string& bak) {
 bool write_catalog(platform::File& f) {
     Catalog& c = catalog();
     if (write_text_line(kDatabaseMagic, f) || write_text_line(kDatabaseVersion, f)) return false;
-    if (!write_word(f, c.disk_count) || !write_word(f, c.subdir_count) || !write_word(f, c.file_count))
+    if (!write_word(f, c.disk_count) || !write_word(f, c.subdir_count) ||
+        !write_word(f, c.file_count))
         return false;
     for (uint16_t i = 0; i < c.disk_count; ++i) {
         const DiskRecord& d = c.disk_table[i];
@@ -79,7 +82,8 @@ bool write_catalog(platform::File& f) {
 int blank_in_name(std::string& name) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.find(' ') == std::string::npos) return 0;
-    show_message("You don't really want a blank in the middle\nof the file name do you?", kMsgNoBeep);
+    show_message("You don't really want a blank in the middle\nof the file name do you?",
+                 kMsgNoBeep);
     return 1;
 }
 

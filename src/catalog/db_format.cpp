@@ -13,13 +13,32 @@ void put32(uint8_t* p, uint32_t v) {
     put16(p, static_cast<uint16_t>(v));
     put16(p + 2, static_cast<uint16_t>(v >> 16));
 }
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) { return get16(p) | static_cast<uint32_t>(get16(p + 2)) << 16; }
+uint16_t get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t get32(const uint8_t* p) {
+    return get16(p) | static_cast<uint32_t>(get16(p + 2)) << 16;
+}
 
 // Offsets in the fixed part of a disk record (after the 11 name bytes).
-enum : size_t { kDiskTotal = 0, kDiskFree = 4, kDiskFiles = 8, kDiskSubdirs = 10, kDiskDate = 12, kDiskBoot = 14 };
+enum : size_t {
+    kDiskTotal = 0,
+    kDiskFree = 4,
+    kDiskFiles = 8,
+    kDiskSubdirs = 10,
+    kDiskDate = 12,
+    kDiskBoot = 14
+};
 // Offsets in the fixed part of a file record.
-enum : size_t { kFileName = 0, kFileExt = 9, kFileDate = 13, kFileTime = 15, kFileSize = 17, kFileDisk = 21, kFileParent = 23 };
+enum : size_t {
+    kFileName = 0,
+    kFileExt = 9,
+    kFileDate = 13,
+    kFileTime = 15,
+    kFileSize = 17,
+    kFileDisk = 21,
+    kFileParent = 23
+};
 
 }  // namespace
 

@@ -23,8 +23,8 @@ namespace tv {
 constexpr const char* kDatabaseMagic = "TALLYVOL";
 constexpr const char* kExtendedMagic = "TVEXTEND";
 constexpr const char* kDatabaseVersion = "5.26";
-constexpr size_t kDiskBlock = 15;          // the fixed part of a standard disk record
-constexpr size_t kFileBlock = 25;          // the fixed part of a standard file record
+constexpr size_t kDiskBlock = 15;  // the fixed part of a standard disk record
+constexpr size_t kFileBlock = 25;  // the fixed part of a standard file record
 constexpr size_t kExtendedDiskBlock = 17;
 constexpr size_t kExtendedFileBlock = 29;
 

@@ -4,7 +4,9 @@
 
 namespace tv {
 namespace {
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 }  // namespace
 
 void split_name_ext(const char* text, char* name, char* ext) {

@@ -11,13 +11,13 @@ namespace tv {
 constexpr uint16_t ARCHIVE_MEMBER = 0x8000;
 
 struct FileRecord {
-    char name[9] = {};      // up to 8 characters, upper case; empty for an .ID entry
-    char ext[4] = {};       // up to 3 characters; "ID" for an .ID entry
-    uint16_t date = 0;      // DOS packed date
-    uint16_t time = 0;      // DOS packed time
+    char name[9] = {};  // up to 8 characters, upper case; empty for an .ID entry
+    char ext[4] = {};   // up to 3 characters; "ID" for an .ID entry
+    uint16_t date = 0;  // DOS packed date
+    uint16_t time = 0;  // DOS packed time
     uint32_t size = 0;
-    uint16_t disk = 0;      // disk index, ARCHIVE_MEMBER for a member
-    uint16_t parent = 0;    // subdirectory index; for a member, its archive's file index
+    uint16_t disk = 0;    // disk index, ARCHIVE_MEMBER for a member
+    uint16_t parent = 0;  // subdirectory index; for a member, its archive's file index
     char* comment = nullptr;
     char* category = nullptr;
 
@@ -31,13 +31,13 @@ struct FileRecord {
 bool is_id_entry(const FileRecord& f);
 
 struct DiskRecord {
-    char name[12] = {};        // exactly 11 characters, blank-padded, then NUL
+    char name[12] = {};  // exactly 11 characters, blank-padded, then NUL
     uint32_t total_bytes = 0;
     uint32_t free_bytes = 0;
-    uint16_t files = 0;        // file records of the disk, .ID entries not counted
+    uint16_t files = 0;  // file records of the disk, .ID entries not counted
     uint16_t subdirs = 0;
-    uint16_t date_indexed = 0; // DOS packed date
-    char bootable = 'N';       // 'Y', 'N', or '?' for a dummy entry
+    uint16_t date_indexed = 0;  // DOS packed date
+    char bootable = 'N';        // 'Y', 'N', or '?' for a dummy entry
 };
 
 // DOS packed dates and times.
@@ -47,11 +47,23 @@ constexpr uint16_t dos_date(int year, int month, int day) {
 constexpr uint16_t dos_time(int hour, int minute, int second) {
     return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
 }
-constexpr int date_year(uint16_t d) { return 1980 + (d >> 9); }
-constexpr int date_month(uint16_t d) { return (d >> 5) & 0x0F; }
-constexpr int date_day(uint16_t d) { return d & 0x1F; }
-constexpr int time_hour(uint16_t t) { return t >> 11; }
-constexpr int time_minute(uint16_t t) { return (t >> 5) & 0x3F; }
-constexpr int time_second(uint16_t t) { return (t & 0x1F) * 2; }
+constexpr int date_year(uint16_t d) {
+    return 1980 + (d >> 9);
+}
+constexpr int date_month(uint16_t d) {
+    return (d >> 5) & 0x0F;
+}
+constexpr int date_day(uint16_t d) {
+    return d & 0x1F;
+}
+constexpr int time_hour(uint16_t t) {
+    return t >> 11;
+}
+constexpr int time_minute(uint16_t t) {
+    return (t >> 5) & 0x3F;
+}
+constexpr int time_second(uint16_t t) {
+    return (t & 0x1F) * 2;
+}
 
 }  // namespace tv

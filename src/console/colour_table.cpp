@@ -13,7 +13,8 @@ namespace tv {
 namespace {
 
 const char* const kModeNames[] = {"none", "bold", "blink", "bold+blink"};
-const char* const kColourNames[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
+const char* const kColourNames[] = {"black", "red",     "green", "yellow",
+                                    "blue",  "magenta", "cyan",  "white"};
 
 struct Row {
     const char* label;
@@ -21,7 +22,8 @@ struct Row {
 };
 
 std::vector<Row> table_rows() {
-    std::vector<Row> rows = {{"  Normal text  ", kRoleNormal}, {"  Highlights   ", kRoleHighlight},
+    std::vector<Row> rows = {{"  Normal text  ", kRoleNormal},
+                             {"  Highlights   ", kRoleHighlight},
                              {"  Status info  ", kRoleStatus}};
     uint16_t method = settings().method;
     if (method != kMethodDos) rows.push_back({"  Selector bar ", kRoleSelector});
@@ -29,8 +31,12 @@ std::vector<Row> table_rows() {
     return rows;
 }
 
-uint16_t& value(int role, int column) { return settings().colours[column * 5 + role]; }
-int maximum(int column) { return column == 0 ? 3 : 7; }
+uint16_t& value(int role, int column) {
+    return settings().colours[column * 5 + role];
+}
+int maximum(int column) {
+    return column == 0 ? 3 : 7;
+}
 
 void draw_table(const std::vector<Row>& rows) {
     ScreenState& s = screen_state();
@@ -75,7 +81,8 @@ void select_colours() {
     goto_xy(s.centre - 34, cursor_row());
     write_text("cursor arrow keys to select which item is to be changed, and ENTER\n", kToScreen);
     goto_xy(s.centre - 36, cursor_row());
-    write_text("when done.  On a monochrome system, blue on black will give underline.\n", kToScreen);
+    write_text("when done.  On a monochrome system, blue on black will give underline.\n",
+               kToScreen);
     std::vector<Row> rows = table_rows();
     int row = 0, col = 0;
     while (true) {
@@ -100,14 +107,20 @@ void select_colours() {
                 v = v == 0 ? static_cast<uint16_t>(maximum(col)) : v - 1;
                 break;
             }
-            case key::kHome: row = col = 0; break;
-            case key::kUp: row = std::max(row - 1, 0); break;
+            case key::kHome:
+                row = col = 0;
+                break;
+            case key::kUp:
+                row = std::max(row - 1, 0);
+                break;
             case key::kDown: {
                 int next = std::min(row + 1, static_cast<int>(rows.size()) - 1);
                 if (!(rows[static_cast<size_t>(next)].role == kRoleBorder && col == 2)) row = next;
                 break;
             }
-            case key::kLeft: col = std::max(col - 1, 0); break;
+            case key::kLeft:
+                col = std::max(col - 1, 0);
+                break;
             case key::kRight:
                 if (!(border_row && col + 1 == 2)) col = std::min(col + 1, 2);
                 break;

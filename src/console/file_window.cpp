@@ -24,7 +24,7 @@ struct Window {
     std::string dir_spec;  // the same directory with *.*
     std::vector<std::string> dirs, files;
     int columns = 5, rows = 23;
-    int first = 0;         // index of the first entry shown
+    int first = 0;  // index of the first entry shown
     int col = 0, row = 0;
 
     int total() const { return static_cast<int>(dirs.size() + files.size()); }
@@ -59,7 +59,9 @@ void show_cursor(const Window& w, bool on) {
 
 // The last occupied row of a column and the last occupied column of a row, on the
 // page shown.
-int last_row(const Window& w, int col) { return std::clamp(w.on_page() - 1 - col * w.rows, 0, w.rows - 1); }
+int last_row(const Window& w, int col) {
+    return std::clamp(w.on_page() - 1 - col * w.rows, 0, w.rows - 1);
+}
 int last_col(const Window& w, int row) {
     int n = w.on_page();
     int col = (n - 1) / w.rows;
@@ -73,7 +75,9 @@ void place_at(Window& w, int i) {
     w.row = (i - w.first) % w.rows;
 }
 
-char separator_of(const std::string& path) { return path.find('/') != std::string::npos ? '/' : '\\'; }
+char separator_of(const std::string& path) {
+    return path.find('/') != std::string::npos ? '/' : '\\';
+}
 
 // Moves the window into a directory (or up for "..").
 void enter_directory(Window& w, const std::string& dir) {
@@ -137,7 +141,8 @@ void selwin(char* name, size_t capacity) {
                 int i = w.index();
                 clear_screen();
                 if (i >= static_cast<int>(w.dirs.size())) {
-                    std::string chosen = make_name(w.files[static_cast<size_t>(i) - w.dirs.size()], w.dir_spec, "");
+                    std::string chosen =
+                        make_name(w.files[static_cast<size_t>(i) - w.dirs.size()], w.dir_spec, "");
                     std::strncpy(name, chosen.c_str(), capacity);
                     name[capacity] = '\0';
                     return;

@@ -78,8 +78,12 @@ void add_motion(int dx_cells, int dy_cells) {
 
 }  // namespace
 
-KeyboardState& keyboard_state() { return state(); }
-void reset_keyboard() { state() = KeyboardState{}; }
+KeyboardState& keyboard_state() {
+    return state();
+}
+void reset_keyboard() {
+    state() = KeyboardState{};
+}
 
 void push_key_byte(uint8_t b) {
     KeyboardState& k = state();
@@ -95,7 +99,9 @@ void push_key(uint16_t code) {
     }
 }
 
-void flush_typeahead() { state().count = 0; }
+void flush_typeahead() {
+    state().count = 0;
+}
 
 int get_key_byte() {
     flush_screen();

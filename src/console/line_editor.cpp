@@ -12,7 +12,9 @@
 namespace tv {
 namespace {
 
-bool is_separator(char c) { return c == '\0' || std::strchr(" .,;-\\/", c) != nullptr; }
+bool is_separator(char c) {
+    return c == '\0' || std::strchr(" .,;-\\/", c) != nullptr;
+}
 
 uint16_t upper_key(uint16_t k) {
     if (k >= 'a' && k <= 'z') return static_cast<uint16_t>(k - 32);
@@ -91,12 +93,16 @@ uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags)
                 d = len;
                 continue;
             case key::kLeft:
-                if (d > 0) --d;
-                else if (flags & kEditLeaveAtEdges) return k;
+                if (d > 0)
+                    --d;
+                else if (flags & kEditLeaveAtEdges)
+                    return k;
                 continue;
             case key::kRight:
-                if (d < len) ++d;
-                else if (flags & kEditLeaveAtEdges) return k;
+                if (d < len)
+                    ++d;
+                else if (flags & kEditLeaveAtEdges)
+                    return k;
                 continue;
             case key::kUp:
             case key::kDown:
@@ -122,8 +128,10 @@ uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags)
                 }
                 continue;
             case key::kCtrlLeft:
-                if (d > 0) --d;
-                else if (flags & kEditLeaveAtEdges) return k;
+                if (d > 0)
+                    --d;
+                else if (flags & kEditLeaveAtEdges)
+                    return k;
                 while (d > 0 && is_separator(text[d])) --d;
                 while (d > 0 && !is_separator(text[d])) --d;
                 continue;
@@ -172,17 +180,20 @@ uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags)
             text[len] = '\0';
             redraw = true;
         } else if (k < 32) {
-            if (flags & kEditBeepStrange) beep();
-            else return k;
+            if (flags & kEditBeepStrange)
+                beep();
+            else
+                return k;
         } else {
             int letter = alt_letter(k);
             if (flags & kEditReturnScan) return k;
             if ((flags & kEditMacros) && letter >= 0) {
                 const char* macro = settings().macros[letter];
                 for (const char* p = macro; *p && len < capacity; ++p)
-                    text[len++] = (flags & kEditUpper) ? static_cast<char>(std::toupper(
-                                                             static_cast<unsigned char>(*p)))
-                                                       : *p;
+                    text[len++] =
+                        (flags & kEditUpper)
+                            ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p)))
+                            : *p;
                 text[len] = '\0';
                 d = len;
                 redraw = true;

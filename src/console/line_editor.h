@@ -7,14 +7,14 @@
 namespace tv {
 
 enum EditFlags : int {
-    kEditMacros = 0x01,       // Alt+letter appends that keyboard macro
-    kEditUpper = 0x02,        // typed letters and macro text are made upper case
-    kEditPlaceholder = 0x04,  // the field shows a placeholder until the first key
-    kEditLeaveAtEdges = 0x08, // Up/Down, and moves past either end, end the edit
-    kEditBeepStrange = 0x10,  // unknown control and scan-code keys beep instead of ending
-    kEditReturnScan = 0x20,   // any scan-code key the editor does not handle ends the edit
-    kEditStartAtEnd = 0x40,   // the cursor starts after the last character
-    kEditTabReturns = 0x80,   // Tab ends the edit (callers open a file window)
+    kEditMacros = 0x01,        // Alt+letter appends that keyboard macro
+    kEditUpper = 0x02,         // typed letters and macro text are made upper case
+    kEditPlaceholder = 0x04,   // the field shows a placeholder until the first key
+    kEditLeaveAtEdges = 0x08,  // Up/Down, and moves past either end, end the edit
+    kEditBeepStrange = 0x10,   // unknown control and scan-code keys beep instead of ending
+    kEditReturnScan = 0x20,    // any scan-code key the editor does not handle ends the edit
+    kEditStartAtEnd = 0x40,    // the cursor starts after the last character
+    kEditTabReturns = 0x80,    // Tab ends the edit (callers open a file window)
 };
 
 // Edits text (capacity + 1 bytes) in a field of width cells at (x, y); x < 0 means

@@ -54,7 +54,8 @@ void draw_grid(const Grid& g) {
         write_text(spec_deleted(*e) ? "(deleted)" : text, kToScreen);
     }
     goto_xy(0, screen_state().height - 1);
-    write_text("^R - \fR\tedraw,  ^A - delete \fA\tll, ^E - delete \fE\tntry, F10 - done", kToScreen);
+    write_text("^R - \fR\tedraw,  ^A - delete \fA\tll, ^E - delete \fE\tntry, F10 - done",
+               kToScreen);
 }
 
 // Stores an edited text in the slot: it replaces the entry there, or becomes a new
@@ -103,7 +104,8 @@ SpecEntry* full_screen(SpecEntry* list) {
         char text[13] = {};
         SpecEntry* e = g.slot() < g.count ? find_list(g.slot(), g.head) : nullptr;
         if (e) entry_text(*e, text);
-        int flags = kEditMacros | kEditUpper | kEditLeaveAtEdges | (e && spec_deleted(*e) ? kEditPlaceholder : 0);
+        int flags = kEditMacros | kEditUpper | kEditLeaveAtEdges |
+                    (e && spec_deleted(*e) ? kEditPlaceholder : 0);
         uint16_t k = edit_line(kFieldWidth, kFieldWidth, g.col * kCellWidth, g.row, text, flags);
         if (k == key::kEsc) {
             prompt_state().command_aborted = true;
@@ -149,18 +151,34 @@ SpecEntry* full_screen(SpecEntry* list) {
                 }
                 break;
             }
-            case key::kHome: g.col = g.row = 0; break;
-            case key::kUp: g.row = g.row > 0 ? g.row - 1 : kGridRows - 1; break;
-            case key::kDown: g.row = g.row < kGridRows - 1 ? g.row + 1 : 0; break;
-            case key::kLeft: g.col = g.col > 0 ? g.col - 1 : g.last_col_on_row(g.row); break;
-            case key::kRight: g.col = g.col < kGridColumns - 1 ? g.col + 1 : 0; break;
+            case key::kHome:
+                g.col = g.row = 0;
+                break;
+            case key::kUp:
+                g.row = g.row > 0 ? g.row - 1 : kGridRows - 1;
+                break;
+            case key::kDown:
+                g.row = g.row < kGridRows - 1 ? g.row + 1 : 0;
+                break;
+            case key::kLeft:
+                g.col = g.col > 0 ? g.col - 1 : g.last_col_on_row(g.row);
+                break;
+            case key::kRight:
+                g.col = g.col < kGridColumns - 1 ? g.col + 1 : 0;
+                break;
             case key::kEnd:
                 g.col = g.new_slot() / kGridRows;
                 g.row = g.new_slot() % kGridRows;
                 break;
-            case key::kCtrlLeft: g.col = 0; break;
-            case key::kCtrlRight: g.col = g.last_col_on_row(g.row); break;
-            default: beep(); break;
+            case key::kCtrlLeft:
+                g.col = 0;
+                break;
+            case key::kCtrlRight:
+                g.col = g.last_col_on_row(g.row);
+                break;
+            default:
+                beep();
+                break;
         }
         settle(g, k);
     }
@@ -175,7 +193,8 @@ SpecEntry* line_entry(SpecEntry* list) {
         if (count >= kLineModeLimit) return full_screen(fresh);
         write_prompt("Filespec:");
         char text[13] = {};
-        uint16_t k = edit_line(kFieldWidth, kFieldWidth, 10, cursor_row(), text, kEditMacros | kEditUpper);
+        uint16_t k =
+            edit_line(kFieldWidth, kFieldWidth, 10, cursor_row(), text, kEditMacros | kEditUpper);
         if (k == key::kEsc) {
             prompt_state().command_aborted = true;
             clear_screen();

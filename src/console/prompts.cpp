@@ -40,8 +40,12 @@ void write_message_text(const char* text) {
 
 }  // namespace
 
-PromptState& prompt_state() { return state(); }
-void reset_prompts() { state() = PromptState{}; }
+PromptState& prompt_state() {
+    return state();
+}
+void reset_prompts() {
+    state() = PromptState{};
+}
 
 void beep() {
     if (settings().alarm_enabled()) platform::terminal().beep();
@@ -123,8 +127,9 @@ char* getname(int capacity, int mode, const char* start) {
     }
     std::memset(text, 0, static_cast<size_t>(capacity) + 1);
     if (start) std::strncpy(text, start, static_cast<size_t>(capacity));
-    uint16_t k = edit_line(capacity, capacity, -1, -1, text,
-                           kEditMacros | kEditPlaceholder | kEditBeepStrange | (mode ? kEditUpper : 0));
+    uint16_t k =
+        edit_line(capacity, capacity, -1, -1, text,
+                  kEditMacros | kEditPlaceholder | kEditBeepStrange | (mode ? kEditUpper : 0));
     if (k == key::kEsc) {
         if (screen_state().width - cursor_col() < 24) newline(kToScreen);
         write_prompt("*** Command aborted ***\n");
@@ -159,7 +164,8 @@ long read_number(long value, int width) {
 }
 
 uint16_t wait_for_menu() {
-    uint16_t k = show_message("Hit any key to return to menu...", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
+    uint16_t k =
+        show_message("Hit any key to return to menu...", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
     do k = read_key();
     while (is_arrow(k));
     return k;

@@ -12,8 +12,8 @@ namespace tv {
 enum MessageFlags : int {
     kMsgBottomLine = 1,  // on the bottom screen line; the key pressed is returned, no new line
     kMsgNoBeep = 2,
-    kMsgNoWait = 4,      // return after the text (a question follows)
-    kMsgSameLine = 8,    // stay where the cursor is
+    kMsgNoWait = 4,    // return after the text (a question follows)
+    kMsgSameLine = 8,  // stay where the cursor is
 };
 
 struct PromptState {
@@ -24,7 +24,9 @@ struct PromptState {
 
 PromptState& prompt_state();
 void reset_prompts();
-inline bool command_aborted() { return prompt_state().command_aborted; }
+inline bool command_aborted() {
+    return prompt_state().command_aborted;
+}
 
 // A one-line notice; returns the key pressed (with a key wait).
 uint16_t show_message(const char* text, int flags);

@@ -19,7 +19,7 @@ ScreenState& state() {
 
 // Destination 0 before the output subsystem installs its own: standard output.
 class StdoutSink : public OutputSink {
-public:
+  public:
     void put_char(char c) override { std::fputc(c, stdout); }
     void wrapped_line() override {
         new_line();
@@ -35,12 +35,20 @@ constexpr int kMinWidth = 80, kMinHeight = 25, kMaxSide = 250;
 // ANSI colour order to PC colour bits.
 constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int cells() { return state().width * state().height; }
-int cell_index() { return state().offset / 2; }
+int cells() {
+    return state().width * state().height;
+}
+int cell_index() {
+    return state().offset / 2;
+}
 
-void dos_control(const char* seq) { platform::terminal().console_control(seq, std::strlen(seq)); }
+void dos_control(const char* seq) {
+    platform::terminal().console_control(seq, std::strlen(seq));
+}
 
-void dos_text(char c) { platform::terminal().console_text(&c, 1); }
+void dos_text(char c) {
+    platform::terminal().console_text(&c, 1);
+}
 
 // Stores a character cell at the cursor and moves on (video methods).
 void store_cell(uint8_t c, uint8_t attr) {
@@ -125,21 +133,27 @@ std::chrono::steady_clock::time_point last_flush;
 
 }  // namespace
 
-void set_output_sink(OutputSink* sink) { current_sink = sink; }
+void set_output_sink(OutputSink* sink) {
+    current_sink = sink;
+}
 
 OutputSink& output_sink() {
     static StdoutSink stdout_sink;
     return current_sink ? *current_sink : stdout_sink;
 }
 
-ScreenState& screen_state() { return state(); }
+ScreenState& screen_state() {
+    return state();
+}
 
 void reset_screen() {
     state() = ScreenState{};
     set_screen_method(0, kMinWidth, kMinHeight);
 }
 
-bool video_method() { return state().method != 0; }
+bool video_method() {
+    return state().method != 0;
+}
 
 void set_screen_method(uint16_t method, int width, int height) {
     ScreenState& s = state();
@@ -209,8 +223,12 @@ void row_col() {
     s.col = cursor_col();
 }
 
-int cursor_row() { return state().offset / (2 * state().width); }
-int cursor_col() { return (state().offset % (2 * state().width)) / 2; }
+int cursor_row() {
+    return state().offset / (2 * state().width);
+}
+int cursor_col() {
+    return (state().offset % (2 * state().width)) / 2;
+}
 
 void write_char(int c, int dest) {
     if (dest == kToPrompt) {
@@ -310,8 +328,10 @@ void write_field_highlighted(int width, const char* text) {
         for (; n < width && text[n]; ++n) put_screen_char(static_cast<uint8_t>(text[n]));
     select_role(kRoleNormal);
     for (; n < width; ++n) put_screen_char(' ');
-    if (video_method()) s.attr = saved;
-    else select_role(saved_role);
+    if (video_method())
+        s.attr = saved;
+    else
+        select_role(saved_role);
 }
 
 void write_highlighted(const char* text) {
@@ -326,8 +346,10 @@ void write_highlighted(const char* text) {
         else
             put_screen_char(static_cast<uint8_t>(*p));
     }
-    if (video_method()) s.attr = saved;
-    else select_role(saved_role);
+    if (video_method())
+        s.attr = saved;
+    else
+        select_role(saved_role);
 }
 
 void write_line(const char* text, int dest) {
@@ -359,7 +381,9 @@ void newline(int dest) {
     make_room(0);
 }
 
-void fresh_line() { write_text("\v", kToScreen); }
+void fresh_line() {
+    write_text("\v", kToScreen);
+}
 
 void carriage_return() {
     ScreenState& s = state();
@@ -436,9 +460,15 @@ void apply_colours(bool send_mode) {
     // The border colour has nothing to paint on a terminal: its value is kept.
 }
 
-void paint_bar(int count) { set_attributes(std::max(count, 1), state().role_attr[kRoleSelector]); }
-void paint_shadow(int count) { set_attributes(count, 0x00); }
-void paint_normal(int count) { set_attributes(count, state().role_attr[kRoleNormal]); }
+void paint_bar(int count) {
+    set_attributes(std::max(count, 1), state().role_attr[kRoleSelector]);
+}
+void paint_shadow(int count) {
+    set_attributes(count, 0x00);
+}
+void paint_normal(int count) {
+    set_attributes(count, state().role_attr[kRoleNormal]);
+}
 
 void draw_box(int x1, int y1, int x2, int y2) {
     ScreenState& s = state();
@@ -509,7 +539,8 @@ void set_raw_mode(int mode) {
         s.saved_raw = raw;
     }
     bool want = mode == 2 ? s.saved_raw : mode == 1;
-    if (!platform::terminal().set_raw_output(want)) show_message("Error setting raw/cooked mode", 0);
+    if (!platform::terminal().set_raw_output(want))
+        show_message("Error setting raw/cooked mode", 0);
     place_cursor();
 }
 

@@ -20,7 +20,7 @@ enum Dest : int { kToOutput = 0, kToScreen = 1, kToPrompt = 2 };
 // Where destination 0 goes: the listing output of the output subsystem.  Until
 // one is installed, standard output.
 class OutputSink {
-public:
+  public:
     virtual ~OutputSink() = default;
     virtual void put_char(char c) = 0;
     // The wrapped-line marker (byte 1) of listing texts.
@@ -44,9 +44,9 @@ struct ScreenState {
     bool menu_drawn = false;      // cleared whenever the whole screen is cleared or scrolled
     uint16_t startup_method = 0;  // what the display set-up found at start-up
     uint16_t startup_segment = 0;
-    bool raw_saved = false;       // the terminal's output mode was saved
+    bool raw_saved = false;  // the terminal's output mode was saved
     bool saved_raw = false;
-    int row = 0, col = 0;         // set by row_col()
+    int row = 0, col = 0;  // set by row_col()
 
     // Kept here because clearing the screen resets them: the row where the next
     // message goes, the row below the menu box, and whether an action wrote below it.

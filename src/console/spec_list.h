@@ -24,6 +24,8 @@ SpecEntry* clean_spec_list(SpecEntry* head);
 // "find_list called with n < 0" and gives null.
 SpecEntry* find_list(int n, SpecEntry* head);
 int spec_list_length(const SpecEntry* head);
-inline bool spec_deleted(const SpecEntry& e) { return !e.name[0] && !e.ext[0]; }
+inline bool spec_deleted(const SpecEntry& e) {
+    return !e.name[0] && !e.ext[0];
+}
 
 }  // namespace tv

@@ -21,7 +21,9 @@ const ReaderRow reader_table[kReaderRows] = {
     {"HYP", hypadd, kRowHyp},
 };
 
-int reader_switch(const ReaderRow& row) { return settings().archive_switch[row.row]; }
+int reader_switch(const ReaderRow& row) {
+    return settings().archive_switch[row.row];
+}
 
 bool ask_extract(const char* name) {
     if (!settings().ask_before_extracting) return false;
@@ -29,7 +31,8 @@ bool ask_extract(const char* name) {
     return ask_yes_no(1) == 0;
 }
 
-std::unique_ptr<platform::File> open_archive(const char* search_spec, const char* name, size_t& dir_len) {
+std::unique_ptr<platform::File> open_archive(const char* search_spec, const char* name,
+                                             size_t& dir_len) {
     size_t spec_len = std::strlen(search_spec);
     dir_len = spec_len >= 3 ? spec_len - 3 : 0;
     std::string path(search_spec, dir_len);

@@ -23,7 +23,7 @@ using ArchiveReader = void (*)(const char* search_spec, const char* name, int sw
 struct ReaderRow {
     const char* pattern;  // extension pattern, "A??" for ARJ volumes
     ArchiveReader reader;
-    int row;              // ArchiveRow: index of the row's switch in the settings
+    int row;  // ArchiveRow: index of the row's switch in the settings
 };
 
 constexpr int kReaderRows = 16;
@@ -39,7 +39,8 @@ bool ask_extract(const char* name);
 // Opens the file named by search_spec (its last three characters replaced by name) for
 // reading; dir_len receives the length of the directory part.  Prints "Unable to
 // open " and the path and gives null when the file cannot be opened.
-std::unique_ptr<platform::File> open_archive(const char* search_spec, const char* name, size_t& dir_len);
+std::unique_ptr<platform::File> open_archive(const char* search_spec, const char* name,
+                                             size_t& dir_len);
 
 // Turns runs of control characters, box-drawing characters and blanks into at
 // most two blanks (none before the first text character), in place.

@@ -44,9 +44,10 @@ const char* critical_error_name(int code) {
 
 void report_invalid_drive(char letter, bool indexing) {
     char text[120];
-    std::snprintf(text, sizeof text,
-                  indexing ? "Invalid indexing drive mode letter %c:" : "Invalid drive mode letter %c:",
-                  letter);
+    std::snprintf(
+        text, sizeof text,
+        indexing ? "Invalid indexing drive mode letter %c:" : "Invalid drive mode letter %c:",
+        letter);
     show_message(text, kMsgNoWait);
     std::snprintf(text, sizeof text,
                   "Map it with --drive %c=PATH or TVLDRIVE_%c=PATH (a folder, an image, or a "
@@ -68,8 +69,8 @@ int drive_ready(const char* path) {
         if (!keep_guard) platform::remove_guard();
         if (platform::critical_error_code() != 0 || answer == platform::SpaceAnswer::Failed) {
             char text[80];
-            std::snprintf(text, sizeof text, "Error reading drive %c:, is disk properly inserted?\n",
-                          letter);
+            std::snprintf(text, sizeof text,
+                          "Error reading drive %c:, is disk properly inserted?\n", letter);
             show_message(text, kMsgNoWait);
             write_prompt("Hit Y to retry, N to cancel operation: ");
             if (ask_yes_no(-1)) continue;

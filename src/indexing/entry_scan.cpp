@@ -73,7 +73,8 @@ uint8_t hidden_bits() {
 // Find first / find next, or the entries read before.
 class EntrySource {
   public:
-    EntrySource(const char* search_spec, uint8_t attrs, const EntryList* entries) : entries_(entries) {
+    EntrySource(const char* search_spec, uint8_t attrs, const EntryList* entries)
+        : entries_(entries) {
         if (!entries_) found_ = search_.first(search_spec, attrs, e_);
     }
     bool next(platform::FoundEntry& out) {
@@ -103,10 +104,12 @@ void find_entries(const char* search_spec, EntryList& out) {
     platform::DirSearch search;
     platform::FoundEntry e;
     uint8_t attrs = static_cast<uint8_t>(ScanDirs | hidden_bits());
-    for (bool found = search.first(search_spec, attrs, e); found; found = search.next(e)) out.push_back(e);
+    for (bool found = search.first(search_spec, attrs, e); found; found = search.next(e))
+        out.push_back(e);
 }
 
-HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode, const EntryList* entries) {
+HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
+                       const EntryList* entries) {
     Settings& s = settings();
     Catalog& c = catalog();
     const bool listing = mode == IndexMode::Listing;

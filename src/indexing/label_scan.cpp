@@ -17,7 +17,8 @@ HeapBlock scan_label(const char* search_spec, IndexMode mode) {
     WalkState& w = walk_state();
     w.volume_date = w.volume_time = 0;
     platform::VolumeLabel label;
-    bool found = platform::read_volume_label(platform::drive_of(search_spec ? search_spec : ""), label);
+    bool found =
+        platform::read_volume_label(platform::drive_of(search_spec ? search_spec : ""), label);
     if (platform::critical_error_code() != 0 && platform::guard_installed()) return nullptr;
     if (mode == IndexMode::Listing) {
         if (found) {

@@ -110,7 +110,8 @@ class Listing {
         column_headings(st_, screen_);
         if (stream_error()) return fail();
         SortSpec& sort_keys = sort_spec();
-        if (sort_keys.key_count > 1) sort_keys.key_count = 1;  // only the first key makes blank lines
+        if (sort_keys.key_count > 1)
+            sort_keys.key_count = 1;  // only the first key makes blank lines
         Catalog& c = catalog();
         if (c.subset_count > 0) c.subset[0] |= kPageMark;
         int position = 0;

@@ -34,9 +34,9 @@ enum DosAttr : uint8_t {
 struct FoundEntry {
     char name[13] = {};  // the DOS name, "NAME.EXT" or "NAME", NUL-terminated
     uint8_t attrib = 0;
-    uint16_t time = 0;   // DOS packed time
-    uint16_t date = 0;   // DOS packed date (before 1980: 1 January 1980, 00:00)
-    uint32_t size = 0;   // above 4294967295: 4294967295
+    uint16_t time = 0;  // DOS packed time
+    uint16_t date = 0;  // DOS packed date (before 1980: 1 January 1980, 00:00)
+    uint32_t size = 0;  // above 4294967295: 4294967295
 };
 
 // Find first / find next.  The specification is a directory followed by a name
@@ -46,11 +46,11 @@ struct FoundEntry {
 // are returned for subdirectories, as DOS does.  A directory that cannot be read
 // answers nothing; a damaged disk records a critical error.
 class DirSearch {
-public:
+  public:
     bool first(std::string_view search_spec, uint8_t attrs, FoundEntry& out);
     bool next(FoundEntry& out);
 
-private:
+  private:
     std::vector<FoundEntry> found_;
     size_t pos_ = 0;
 };

@@ -20,7 +20,7 @@ enum class OpenMode {
 
 // Where a File's bytes come from: a host file, a file inside a disk image, a pipe.
 class FileBackend {
-public:
+  public:
     virtual ~FileBackend() = default;
     // Bytes read at the current position (0 at the end), or -1 on an error.
     virtual int64_t read(void* buf, size_t n) = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class File {
-public:
+  public:
     // The buffer is large enough that streaming a big database costs few system
     // calls (on DOS the loader made do with 2048 bytes; the host has room).
     explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = 64 * 1024);
@@ -68,13 +68,16 @@ public:
     int64_t size();
     bool eof() const { return eof_; }
     bool error() const { return error_; }
-    void clear_error() { error_ = false; eof_ = false; }
+    void clear_error() {
+        error_ = false;
+        eof_ = false;
+    }
     // Writes what is buffered; false (and error()) when that fails.
     bool flush();
     // Flushes and closes; false when anything failed.  Further calls do nothing.
     bool close();
 
-private:
+  private:
     int getc_slow();
     bool fill();
     std::unique_ptr<FileBackend> backend_;

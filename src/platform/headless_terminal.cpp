@@ -16,7 +16,9 @@ void HeadlessTerminal::type(std::string_view text) {
     for (char c : text) push_key(static_cast<uint8_t>(c));
 }
 
-void HeadlessTerminal::push_event(const InputEvent& e) { input_.push_back(e); }
+void HeadlessTerminal::push_event(const InputEvent& e) {
+    input_.push_back(e);
+}
 
 Cell HeadlessTerminal::cell(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -33,8 +35,8 @@ std::string HeadlessTerminal::row_text(int y) const {
     return s;
 }
 
-void HeadlessTerminal::present(const Cell* cells, int width, int height, int cursor_x,
-                               int cursor_y, Palette) {
+void HeadlessTerminal::present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
+                               Palette) {
     width_ = width;
     height_ = height;
     cells_.assign(cells, cells + static_cast<size_t>(width) * height);
@@ -43,14 +45,18 @@ void HeadlessTerminal::present(const Cell* cells, int width, int height, int cur
     ++presents_;
 }
 
-void HeadlessTerminal::console_text(const char* bytes, size_t n) { stream_.append(bytes, n); }
+void HeadlessTerminal::console_text(const char* bytes, size_t n) {
+    stream_.append(bytes, n);
+}
 
 void HeadlessTerminal::console_control(const char* bytes, size_t n) {
     stream_.append(bytes, n);
     control_.append(bytes, n);
 }
 
-void HeadlessTerminal::announce(const char* bytes, size_t n) { prompts_.append(bytes, n); }
+void HeadlessTerminal::announce(const char* bytes, size_t n) {
+    prompts_.append(bytes, n);
+}
 
 std::optional<InputEvent> HeadlessTerminal::read_input(int wait_ms) {
     if (input_.empty()) {

@@ -19,7 +19,7 @@ struct OutOfKeys : std::runtime_error {
 };
 
 class HeadlessTerminal : public Terminal {
-public:
+  public:
     // Scripted input, served first in first out.
     void push_key(uint16_t code);
     void push_keys(std::initializer_list<uint16_t> codes);
@@ -45,7 +45,11 @@ public:
     // through the prompt route while video memory is in use.
     const std::string& control() const { return control_; }
     const std::string& prompts() const { return prompts_; }
-    void clear_stream() { stream_.clear(); control_.clear(); prompts_.clear(); }
+    void clear_stream() {
+        stream_.clear();
+        control_.clear();
+        prompts_.clear();
+    }
     int beeps() const { return beeps_; }
 
     bool raw_output() const { return raw_; }
@@ -72,7 +76,7 @@ public:
     bool is_screen() const override { return true; }
     bool has_colour() const override { return true; }
 
-private:
+  private:
     std::deque<InputEvent> input_;
     std::vector<Cell> cells_;
     int width_ = 0, height_ = 0, cursor_x_ = 0, cursor_y_ = 0, presents_ = 0;

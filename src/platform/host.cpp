@@ -44,7 +44,9 @@ std::optional<std::string> current_dir() {
     return dir;
 }
 
-std::optional<std::string> home_dir() { return env("HOME"); }
+std::optional<std::string> home_dir() {
+    return env("HOME");
+}
 
 int run_program(const std::string& path) {
     pid_t pid = ::fork();
@@ -61,7 +63,9 @@ int run_program(const std::string& path) {
     return -1;
 }
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace tv::platform
 

@@ -13,7 +13,9 @@ constexpr uint16_t kEnter = 13;
 constexpr uint16_t kEsc = 27;
 constexpr uint16_t kSpace = 32;
 
-constexpr uint16_t ctrl(char letter) { return static_cast<uint16_t>(letter & 0x1F); }
+constexpr uint16_t ctrl(char letter) {
+    return static_cast<uint16_t>(letter & 0x1F);
+}
 
 constexpr uint16_t kF1 = 0x3B00;
 constexpr uint16_t kF2 = 0x3C00;
@@ -49,8 +51,12 @@ constexpr uint8_t letter_scan_code(char letter) {
     char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
     return (upper >= 'A' && upper <= 'Z') ? codes[upper - 'A'] : 0;
 }
-constexpr uint16_t alt(char letter) { return static_cast<uint16_t>(letter_scan_code(letter) << 8); }
+constexpr uint16_t alt(char letter) {
+    return static_cast<uint16_t>(letter_scan_code(letter) << 8);
+}
 
-constexpr bool is_scan_key(uint16_t code) { return (code & 0xFF) == 0 && code != 0; }
+constexpr bool is_scan_key(uint16_t code) {
+    return (code & 0xFF) == 0 && code != 0;
+}
 
 }  // namespace tv::key

@@ -27,9 +27,13 @@ void* take(size_t n, bool cleared) {
 
 }  // namespace
 
-int64_t default_budget() { return int64_t{1} << 30; }
+int64_t default_budget() {
+    return int64_t{1} << 30;
+}
 
-void* alloc(size_t n) { return take(n, false); }
+void* alloc(size_t n) {
+    return take(n, false);
+}
 
 void* alloc_cleared(size_t count, size_t dos_size, size_t host_size) {
     if (count != 0 && dos_size > 65535 / count) return nullptr;
@@ -37,7 +41,9 @@ void* alloc_cleared(size_t count, size_t dos_size, size_t host_size) {
     return take(count * host_size, true);
 }
 
-void* alloc_huge(size_t n) { return take(n, true); }
+void* alloc_huge(size_t n) {
+    return take(n, true);
+}
 
 void release(void* p) {
     if (!p) return;
@@ -58,7 +64,9 @@ void* resize(void* p, size_t n) {
     return moved + 1;
 }
 
-char* copy_text(const char* text) { return copy_text(text, text ? std::strlen(text) : 0); }
+char* copy_text(const char* text) {
+    return copy_text(text, text ? std::strlen(text) : 0);
+}
 
 char* copy_text(const char* text, size_t n) {
     size_t len = text ? strnlen(text, n) : 0;
@@ -69,8 +77,14 @@ char* copy_text(const char* text, size_t n) {
     return p;
 }
 
-int64_t free_bytes() { return budget > in_use ? budget - in_use : 0; }
-int64_t used_bytes() { return in_use; }
-void set_budget(int64_t bytes) { budget = bytes; }
+int64_t free_bytes() {
+    return budget > in_use ? budget - in_use : 0;
+}
+int64_t used_bytes() {
+    return in_use;
+}
+void set_budget(int64_t bytes) {
+    budget = bytes;
+}
 
 }  // namespace tv::mem

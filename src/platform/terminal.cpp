@@ -12,7 +12,11 @@ std::unique_ptr<Terminal>& current() {
 }
 }  // namespace
 
-Terminal& terminal() { return *current(); }
-void set_terminal(std::unique_ptr<Terminal> t) { current() = std::move(t); }
+Terminal& terminal() {
+    return *current();
+}
+void set_terminal(std::unique_ptr<Terminal> t) {
+    current() = std::move(t);
+}
 
 }  // namespace tv::platform

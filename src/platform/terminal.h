@@ -22,12 +22,12 @@ enum class Palette { Colour, Monochrome };
 struct InputEvent {
     enum Kind { Key, LeftButton, RightButton, WheelUp, WheelDown, Motion };
     Kind kind = Key;
-    uint16_t key = 0;        // Key: the PC key code
-    int dx = 0, dy = 0;      // Motion: character cells moved
+    uint16_t key = 0;    // Key: the PC key code
+    int dx = 0, dy = 0;  // Motion: character cells moved
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Video-memory methods: show width x height cells and put the cursor there.

@@ -15,7 +15,7 @@
 namespace tv::platform {
 
 class Volume {
-public:
+  public:
     virtual ~Volume() = default;
     // Every entry of a directory except "." and "..", in the directory's order.
     // false when the path is not a directory or cannot be read.

@@ -61,14 +61,16 @@ TEST(ArchiveDisk, MembersAndPictureSizesAreCatalogued) {
             categories[std::string(f.name) + "." + f.ext] = f.category;
         }
     }
-    for (const char* archive : {"MEMBERS.ZIP", "SFX.ZIP", "STORE.ARC", "EXTCMT.PAK", "DOCS.ARJ",
-                                "LEVEL0.LZH", "LEVEL2.LZH", "DELCMT.ZOO", "SECTORS.LBR", "PLAIN.HYP"})
+    for (const char* archive :
+         {"MEMBERS.ZIP", "SFX.ZIP", "STORE.ARC", "EXTCMT.PAK", "DOCS.ARJ", "LEVEL0.LZH",
+          "LEVEL2.LZH", "DELCMT.ZOO", "SECTORS.LBR", "PLAIN.HYP"})
         EXPECT_GT(members[archive], 0) << archive;
     EXPECT_EQ(members["BACKUP.ABC"], 0);
     EXPECT_EQ(members["README.TXT"], 0);
     EXPECT_EQ(categories["COLOR256.GIF"], "320x200x256");
     EXPECT_EQ(categories["GRAY256.GIF"], "320x200x256, monochrome");
-    EXPECT_EQ(categories["TIFBILEV.TIF"].substr(categories["TIFBILEV.TIF"].size() - 14), "x2, monochrome");
+    EXPECT_EQ(categories["TIFBILEV.TIF"].substr(categories["TIFBILEV.TIF"].size() - 14),
+              "x2, monochrome");
     EXPECT_EQ(categories.size(), 7u);
     reset_catalog();
 }

@@ -22,11 +22,11 @@ struct MenuPath {
     const char* keys;
 };
 const MenuPath kPaths[] = {
-    {kMainMenu, ""},          {kIndexingMenu, "a"},      {kListingMenu, "p"},
-    {kConfigMenu, "o"},       {kPrinterMenu, "op"},      {kPostscriptMenu, "opo"},
-    {kSizeLimitsMenu, "oz"},  {kIndexingConfigMenu, "oi"}, {kArchiveMenu, "oia"},
-    {kGraphicsMenu, "oip"},   {kScreenMenu, "om"},       {kVideoMenu, "omv"},
-    {kSortSelectMenu, "od"},  {kOutputFieldsMenu, "ow"}, {kOutputFormatMenu, "of"},
+    {kMainMenu, ""},         {kIndexingMenu, "a"},        {kListingMenu, "p"},
+    {kConfigMenu, "o"},      {kPrinterMenu, "op"},        {kPostscriptMenu, "opo"},
+    {kSizeLimitsMenu, "oz"}, {kIndexingConfigMenu, "oi"}, {kArchiveMenu, "oia"},
+    {kGraphicsMenu, "oip"},  {kScreenMenu, "om"},         {kVideoMenu, "omv"},
+    {kSortSelectMenu, "od"}, {kOutputFieldsMenu, "ow"},   {kOutputFormatMenu, "of"},
 };
 
 // Where a text of the screen starts, counted in characters (the screen holds
@@ -40,23 +40,29 @@ std::string cells(const std::string& row, size_t from, size_t count) {
         i += static_cast<size_t>(n);
     }
     std::string out;
-    for (size_t i = from; i < from + count && i < wide.size(); ++i) out += static_cast<char>(wide[i]);
+    for (size_t i = from; i < from + count && i < wide.size(); ++i)
+        out += static_cast<char>(wide[i]);
     return out;
 }
 
 std::string value_text(const MenuItem& m, const Settings& s) {
     switch (m.kind) {
-        case kItemYesNo: return *m.number ? "YES" : " NO";
-        case kItemYesNoInverted: return *m.number ? " NO" : "YES";
-        case kItemChoice: return m.choices[*m.number];
+        case kItemYesNo:
+            return *m.number ? "YES" : " NO";
+        case kItemYesNoInverted:
+            return *m.number ? " NO" : "YES";
+        case kItemChoice:
+            return m.choices[*m.number];
         case kItemNumber:
         case kItemNumberMax:
         case kItemNumberLimit: {
             std::string v = std::to_string(*m.number);
             return std::string(m.width > v.size() ? m.width - v.size() : 0, ' ') + v;
         }
-        case kItemDrive: return std::string(1, s.drive_letter(m.drive));
-        default: return "";
+        case kItemDrive:
+            return std::string(1, s.drive_letter(m.drive));
+        default:
+            return "";
     }
 }
 
@@ -76,8 +82,11 @@ TEST(Menus, EveryMenuIsDrawnAsItsTableSays) {
         run.s().settle(150);
         std::vector<std::string> rows = run.s().rows();
         ASSERT_GE(rows.size(), 20u);
-        EXPECT_EQ(cells(rows[t.title_row], static_cast<size_t>(40 + t.title_x), std::strlen(t.title)), t.title);
-        EXPECT_EQ(cells(rows[t.box_top], static_cast<size_t>(40 + t.box_left), 1), "#");  // the corner
+        EXPECT_EQ(
+            cells(rows[t.title_row], static_cast<size_t>(40 + t.title_x), std::strlen(t.title)),
+            t.title);
+        EXPECT_EQ(cells(rows[t.box_top], static_cast<size_t>(40 + t.box_left), 1),
+                  "#");  // the corner
         for (const MenuItem& m : t.items) {
             const std::string& r = rows[m.row];
             EXPECT_EQ(cells(r, static_cast<size_t>(40 + m.x), std::strlen(m.text)), m.text);
@@ -115,11 +124,11 @@ TEST(Menus, ChangedSettingsOfEveryKindSurviveASaveAndARestart) {
     // Indexing menu: a drive letter, a string, a yes/no.
     s.type("a");
     ASSERT_TRUE(s.wait_for("Tallyvol Indexing Menu"));
-    s.type("fq");                 // "First indexing drive" Q
-    s.type("g");                  // "Auto-category strinG"
+    s.type("fq");  // "First indexing drive" Q
+    s.type("g");   // "Auto-category strinG"
     s.type("games");
     s.keys("Enter");
-    s.type("k");                  // "Ignore bacKed up files"
+    s.type("k");  // "Ignore bacKed up files"
     s.keys("Escape");
     ASSERT_TRUE(s.wait_for("Tallyvol Main Menu"));
     // Printer menu: a number and a choice; format menu: a number with a maximum;

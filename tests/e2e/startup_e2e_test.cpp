@@ -15,7 +15,9 @@
 namespace tv::e2e {
 namespace {
 
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+}
 
 TEST(StartUp, NamedConfigurationAndDatabaseLoadWithoutAQuestion) {
     TallyvolRun run;
@@ -47,7 +49,8 @@ TEST(StartUp, AFirstStartInAnEmptyFolderSaysWhatIsMissingAndAsks) {
     TallyvolRun run;
     run.start({});
     ASSERT_TRUE(run.s().wait_for("TALLYVOL disk indexing program version 5.26 - February 7, 1993"));
-    ASSERT_TRUE(run.s().wait_for("Configuration file " + run.dir.file("TALLYVOL.CNF") + " not found."));
+    ASSERT_TRUE(
+        run.s().wait_for("Configuration file " + run.dir.file("TALLYVOL.CNF") + " not found."));
     run.s().keys("Space");
     ASSERT_TRUE(run.s().wait_for("Enter/edit input database file name, TAB popup, or ESC:"));
     EXPECT_TRUE(run.s().wait_for(run.dir.file("TALLYVOL.DIR")));
@@ -65,7 +68,8 @@ TEST(StartUp, AClockBefore1993IsQuestionedAndNoEndsTheProgram) {
     SessionOptions options;
     options.wrapper = "faketime '1992-06-01 12:00:00'";
     run.start({}, options);
-    ASSERT_TRUE(run.s().wait_for("You have not initialized the date properly.")) << run.s().screen();
+    ASSERT_TRUE(run.s().wait_for("You have not initialized the date properly."))
+        << run.s().screen();
     EXPECT_TRUE(run.s().wait_for("Do you want to continue? N"));
     run.s().keys("Enter");
     int status = -1;
@@ -76,7 +80,8 @@ TEST(StartUp, AClockBefore1993IsQuestionedAndNoEndsTheProgram) {
 TEST(StartUp, HelpVersionAndBadOptionsNeedNoTerminal) {
     auto run = [](const std::string& args, int& status) {
         std::string out;
-        FILE* p = ::popen((program_path("tallyvol") + " " + args + " 2>&1 </dev/null").c_str(), "r");
+        FILE* p =
+            ::popen((program_path("tallyvol") + " " + args + " 2>&1 </dev/null").c_str(), "r");
         char buf[512];
         while (p && std::fgets(buf, sizeof buf, p)) out += buf;
         status = p ? WEXITSTATUS(::pclose(p)) : -1;

@@ -65,7 +65,7 @@ TEST(Terminal, DecodesFunctionKeysAltLettersCtrlArrowsAndEsc) {
     for (const Key& k : keys) {
         run.s().keys(k.tmux_name);
         EXPECT_TRUE(run.s().wait_for(std::string("key ") + k.code, 3000)) << k.tmux_name << "\n"
-                                                                         << run.s().screen();
+                                                                          << run.s().screen();
     }
     // A lone Esc is a key of its own after a short wait.
     run.s().keys("Escape");
@@ -89,7 +89,8 @@ void expect_terminal_restored(TallyvolRun& run, const std::string& stty_file) {
     for (const char* off : {"-icanon", "-echo ", "-isig", "-opost", "-icrnl"})
         EXPECT_EQ(stty.find(off), std::string::npos) << off << "\n" << stty;
     EXPECT_NE(stty.find("icanon"), std::string::npos) << stty;
-    EXPECT_EQ(run.s().pane_flags().substr(0, 28), "cursor=1 alternate=0 mouse=0") << run.s().pane_flags();
+    EXPECT_EQ(run.s().pane_flags().substr(0, 28), "cursor=1 alternate=0 mouse=0")
+        << run.s().pane_flags();
 }
 
 TEST(Terminal, LeavesTheTerminalAsFoundAfterQuitAndAfterSigterm) {
@@ -110,7 +111,8 @@ TEST(Terminal, LeavesTheTerminalAsFoundAfterQuitAndAfterSigterm) {
         if (by_signal) {
             // The program runs under the shell: signal it, not the shell.
             std::string pids;
-            FILE* p = ::popen(("pgrep -f -P " + std::to_string(run.s().pid()) + " tallyvol").c_str(), "r");
+            FILE* p = ::popen(
+                ("pgrep -f -P " + std::to_string(run.s().pid()) + " tallyvol").c_str(), "r");
             char buf[64] = {};
             if (p && std::fgets(buf, sizeof buf, p)) pids = buf;
             if (p) ::pclose(p);

@@ -24,7 +24,9 @@ std::string run(const std::string& command) {
     return out;
 }
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 int counter = 0;
 
@@ -41,7 +43,9 @@ std::string shell_quote(const std::string& s) {
     return q + "'";
 }
 
-std::string program_path(const std::string& name) { return std::string(TV_BUILD_DIR) + "/" + name; }
+std::string program_path(const std::string& name) {
+    return std::string(TV_BUILD_DIR) + "/" + name;
+}
 
 TmuxSession::TmuxSession(const std::string& program, const std::vector<std::string>& args,
                          const SessionOptions& options) {
@@ -55,12 +59,17 @@ TmuxSession::TmuxSession(const std::string& program, const std::vector<std::stri
     std::string cwd = options.cwd.empty() ? "/tmp" : options.cwd;
     // The pane stays after the program ends, so that its last screen and its exit
     // status can be read; set before the program starts, however fast it ends.
-    tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; set-option -g exit-empty off \\; "
-         "new-session -d -s " + target_ + " -x " + std::to_string(options.width) + " -y " +
-         std::to_string(options.height) + " -c " + shell_quote(cwd) + " " + shell_quote(command));
+    tmux(
+        "-f /dev/null start-server \\; set-option -g remain-on-exit on \\; set-option -g "
+        "exit-empty off \\; "
+        "new-session -d -s " +
+        target_ + " -x " + std::to_string(options.width) + " -y " + std::to_string(options.height) +
+        " -c " + shell_quote(cwd) + " " + shell_quote(command));
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+    tmux("kill-server");
+}
 
 std::string TmuxSession::tmux(const std::string& args) const {
     return run("tmux -L " + socket_ + " " + args + " 2>/dev/null");
@@ -77,7 +86,9 @@ void TmuxSession::type(const std::string& text) {
     tmux("send-keys -t " + target_ + " -l -- " + shell_quote(text));
 }
 
-std::string TmuxSession::screen() const { return tmux("capture-pane -p -t " + target_); }
+std::string TmuxSession::screen() const {
+    return tmux("capture-pane -p -t " + target_);
+}
 
 std::vector<std::string> TmuxSession::rows() const {
     std::vector<std::string> out;
@@ -114,7 +125,8 @@ int TmuxSession::pid() const {
 
 bool TmuxSession::wait_exit(int& status, int timeout_ms) const {
     for (int waited = 0; waited <= timeout_ms; waited += 50) {
-        std::string dead = tmux("display-message -p -t " + target_ + " '#{pane_dead} #{pane_dead_status}'");
+        std::string dead =
+            tmux("display-message -p -t " + target_ + " '#{pane_dead} #{pane_dead_status}'");
         if (dead.rfind("1 ", 0) == 0) {
             status = std::atoi(dead.c_str() + 2);
             return true;

@@ -13,13 +13,13 @@ std::string program_path(const std::string& name);
 
 struct SessionOptions {
     int width = 80, height = 25;
-    std::string cwd;                           // working directory (default: a temp folder's)
-    std::map<std::string, std::string> env;    // added to the environment
-    std::string wrapper;                       // put before the program (e.g. "faketime 1992-06-01")
+    std::string cwd;                         // working directory (default: a temp folder's)
+    std::map<std::string, std::string> env;  // added to the environment
+    std::string wrapper;                     // put before the program (e.g. "faketime 1992-06-01")
 };
 
 class TmuxSession {
-public:
+  public:
     TmuxSession(const std::string& program, const std::vector<std::string>& args,
                 const SessionOptions& options = {});
     ~TmuxSession();
@@ -49,7 +49,7 @@ public:
     // Sends a signal to the program.
     void signal(int sig) const;
 
-private:
+  private:
     std::string tmux(const std::string& args) const;
     std::string socket_;
     std::string target_;

@@ -22,10 +22,12 @@ void make_tables(uint16_t files, uint16_t subdirs, uint16_t disks) {
     settings().max_files = files;
     settings().max_subdirs = subdirs;
     settings().max_disks = disks;
-    if (!allocate_tables()) throw std::runtime_error("test catalogue tables could not be allocated");
+    if (!allocate_tables())
+        throw std::runtime_error("test catalogue tables could not be allocated");
 }
 
-int add_test_disk(const char* name, uint16_t date_indexed, uint32_t total, uint32_t free_bytes, char bootable) {
+int add_test_disk(const char* name, uint16_t date_indexed, uint32_t total, uint32_t free_bytes,
+                  char bootable) {
     Catalog& c = catalog();
     DiskRecord& d = c.disk_table[c.disk_count];
     d = DiskRecord{};
@@ -45,8 +47,9 @@ int add_test_subdir(int disk, const char* path) {
     return c.subdir_count++;
 }
 
-int add_test_file(int disk, int parent, const char* name, const char* ext, uint32_t size, uint16_t date,
-                  uint16_t time, const char* comment, const char* category, bool member) {
+int add_test_file(int disk, int parent, const char* name, const char* ext, uint32_t size,
+                  uint16_t date, uint16_t time, const char* comment, const char* category,
+                  bool member) {
     Catalog& c = catalog();
     FileRecord& f = c.file_table[c.file_count];
     f = FileRecord{};
@@ -86,6 +89,8 @@ void write_bytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-bool exists(const std::string& path) { return std::filesystem::exists(path); }
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 }  // namespace tv::test

@@ -19,11 +19,12 @@ int add_test_subdir(int disk, const char* path);
 // Appends a file record; returns its index.  For a member, parent is the archive's index.
 int add_test_file(int disk, int parent, const char* name, const char* ext, uint32_t size = 0,
                   uint16_t date = dos_date(1993, 3, 3), uint16_t time = dos_time(14, 5, 30),
-                  const char* comment = nullptr, const char* category = nullptr, bool member = false);
+                  const char* comment = nullptr, const char* category = nullptr,
+                  bool member = false);
 
 // A temporary folder removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -31,7 +32,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

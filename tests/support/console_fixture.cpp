@@ -34,7 +34,9 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     return ref;
 }
 
-std::string ConsoleTest::row(int y) const { return screen_row(y); }
+std::string ConsoleTest::row(int y) const {
+    return screen_row(y);
+}
 
 namespace {
 std::string whole_screen() {

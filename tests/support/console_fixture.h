@@ -16,7 +16,7 @@ namespace tv::test {
 platform::HeadlessTerminal& use_headless(uint16_t method = kMethodVga);
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { term = &use_headless(); }
     // The characters of screen row y (trailing blanks removed).
     std::string row(int y) const;

@@ -64,8 +64,8 @@ bool describe(platform::File& file, char* text, size_t text_size) {
 }  // namespace
 
 void bmpadd(const char* search_spec, const char* name, int) {
-    image::read_image(search_spec, name, "bmpadd", " is corrupted or not a WIN-3 or OS/2 BMP image\n",
-                      describe);
+    image::read_image(search_spec, name, "bmpadd",
+                      " is corrupted or not a WIN-3 or OS/2 BMP image\n", describe);
 }
 
 }  // namespace tv

@@ -8,8 +8,8 @@
 
 namespace tv::image {
 
-void read_image(const char* search_spec, const char* name, const char* routine, const char* corrupted,
-                Describe describe) {
+void read_image(const char* search_spec, const char* name, const char* routine,
+                const char* corrupted, Describe describe) {
     if (ask_extract(name)) return;
     Catalog& c = catalog();
     if (c.file_count == 0) return;

@@ -21,7 +21,7 @@ using Describe = bool (*)(platform::File& file, char* text, size_t text_size);
 // allocated, which shows "Out of memory in <routine>" with a key wait; with fewer
 // than 4096 bytes of memory left afterwards the "Almost out of memory" notice
 // follows.
-void read_image(const char* search_spec, const char* name, const char* routine, const char* corrupted,
-                Describe describe);
+void read_image(const char* search_spec, const char* name, const char* routine,
+                const char* corrupted, Describe describe);
 
 }  // namespace tv::image

@@ -11,8 +11,8 @@
 
 namespace tv::readers {
 
-std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name, int switch_value,
-                                              ArchiveJob& job) {
+std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name,
+                                              int switch_value, ArchiveJob& job) {
     if (ask_extract(name)) return nullptr;
     job.search_spec = search_spec;
     job.name = name;

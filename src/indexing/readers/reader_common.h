@@ -25,9 +25,9 @@ namespace tv::readers {
 
 struct ArchiveJob {
     const char* search_spec = "";  // search specification of the directory ("...*.*")
-    size_t dir_len = 0;     // length of its directory part
-    const char* name = "";  // the archive's file name
-    uint16_t archive = 0;   // index of the archive's own record
+    size_t dir_len = 0;            // length of its directory part
+    const char* name = "";         // the archive's file name
+    uint16_t archive = 0;          // index of the archive's own record
     int switch_value = kSwitchYes;
     // Opens the archive again, for a ZIP directory that spans disks.  The entry
     // points open the same path; null when that fails.
@@ -45,8 +45,8 @@ struct ArchiveJob {
 // The start of every reader: "Extract file/comment info from ..." when asked for,
 // the archive's index (the last record), and the open file.  Null when the user
 // said No or the file would not open ("Unable to open " was printed).
-std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name, int switch_value,
-                                              ArchiveJob& job);
+std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name,
+                                              int switch_value, ArchiveJob& job);
 
 // Slot file_count, cleared and made a member of the job's archive on the disk
 // being indexed.

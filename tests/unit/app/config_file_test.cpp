@@ -20,7 +20,7 @@ namespace tv {
 namespace {
 
 class ConfigTest : public test::ConsoleTest {
-protected:
+  protected:
     std::string path() const { return dir.file("TEST.CNF"); }
     int load(const std::string& name) {
         program().config_name = name;
@@ -40,7 +40,8 @@ void set_every_setting() {
     for (int i = 0; i < kArchiveRows; ++i) s.archive_switch[i] = static_cast<uint16_t>(i % 3);
     for (int i = 0; i < kNumberCount; ++i) {
         const NumberField& n = kNumberFields[i];
-        number_slot(s, i) = n.max == 0xFFFF ? static_cast<uint16_t>(1000 + i) : static_cast<uint16_t>(n.max);
+        number_slot(s, i) =
+            n.max == 0xFFFF ? static_cast<uint16_t>(1000 + i) : static_cast<uint16_t>(n.max);
     }
     s.method = kMethodMda;
     s.video_segment = 0xB000;  // what the method gives
@@ -49,7 +50,8 @@ void set_every_setting() {
     set_drive_letter(kFirstIndexingDrive, 'B');
     set_drive_letter(kSecondIndexingDrive, 'C');
     set_drive_letter(kLabelingDrive, 'Z');
-    for (int m = 0; m < kMacroCount; ++m) std::snprintf(s.macros[m], sizeof s.macros[m], "macro %c text", 'A' + m);
+    for (int m = 0; m < kMacroCount; ++m)
+        std::snprintf(s.macros[m], sizeof s.macros[m], "macro %c text", 'A' + m);
     std::strcpy(s.macros[5], "exactly twenty-two chr");
     free_spec_list(s.exceptions);
     s.exceptions = append_spec(new_spec_entry("COMMAND", "COM"), new_spec_entry("", "BAK"));
@@ -70,8 +72,10 @@ TEST_F(ConfigTest, EverySettingSurvivesSaveAndLoad) {
     reset_settings();
     ASSERT_EQ(load(path()), 0);
     Settings& s = settings();
-    for (int i = 0; i < kFlagCount; ++i) EXPECT_EQ(s.*kFlagFields[i], saved.*kFlagFields[i]) << "flag " << i;
-    for (int i = 0; i < kArchiveRows; ++i) EXPECT_EQ(s.archive_switch[i], saved.archive_switch[i]) << i;
+    for (int i = 0; i < kFlagCount; ++i)
+        EXPECT_EQ(s.*kFlagFields[i], saved.*kFlagFields[i]) << "flag " << i;
+    for (int i = 0; i < kArchiveRows; ++i)
+        EXPECT_EQ(s.archive_switch[i], saved.archive_switch[i]) << i;
     for (int i = 0; i < kNumberCount; ++i) {
         if (kNumberFields[i].field == &Settings::video_segment) continue;  // follows the method
         EXPECT_EQ(number_slot(s, i), number_slot(saved, i)) << "number " << i;
@@ -113,7 +117,8 @@ TEST_F(ConfigTest, TheFileLayoutByteForByte) {
     EXPECT_EQ(b[numbers], 'V');
     EXPECT_EQ(b.substr(numbers + 22 * 3, 3), "V\xFF\xFF");  // "AX value for BIOS call"
     EXPECT_EQ(b[numbers + 39 * 3], '\0');
-    EXPECT_EQ(b.size(), numbers + 39 * 3 + 1 + 30 + 2 + 2 + 4);  // colours, two empty lines, four strings
+    EXPECT_EQ(b.size(),
+              numbers + 39 * 3 + 1 + 30 + 2 + 2 + 4);  // colours, two empty lines, four strings
 }
 
 // The configuration file with the flag section written with another number of flags.
@@ -217,8 +222,8 @@ TEST(DisplaySetUp, TheVariableChoosesTheMethod) {
     struct Case {
         const char* value;
         uint16_t method;
-    } cases[] = {{"vga", kMethodVga}, {"Cga", kMethodCga}, {"ega", kMethodEga}, {"mda", kMethodMda},
-                 {"x", kMethodDos}, {"", kMethodDos}};
+    } cases[] = {{"vga", kMethodVga}, {"Cga", kMethodCga}, {"ega", kMethodEga},
+                 {"mda", kMethodMda}, {"x", kMethodDos},   {"", kMethodDos}};
     for (const Case& c : cases) {
         test::use_headless();
         platform::set_env("TVLDISP", c.value);

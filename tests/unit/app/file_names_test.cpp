@@ -28,7 +28,8 @@ TEST(FileNames, MakeName) {
         {"mixed\\and/seps.x", "/w/", "T.DIR", "mixed\\and/seps.x"},
         {"*", "C:\\WORK\\TALLYVOL.CNF", "", "C:\\WORK\\*.CNF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(make_name(c.given, c.fallback, c.dflt), c.result) << c.given;
+    for (const Case& c : cases)
+        EXPECT_EQ(make_name(c.given, c.fallback, c.dflt), c.result) << c.given;
     NameParts p = split_path("A:\\GAMES\\DOOM.ZIP");
     EXPECT_EQ(p.drive, "A:");
     EXPECT_EQ(p.dir, "\\GAMES\\");
@@ -39,7 +40,7 @@ TEST(FileNames, MakeName) {
 }
 
 class CommandLineTest : public test::ConsoleTest {
-protected:
+  protected:
     void TearDown() override { platform::unmap_all_drives(); }
     // Reads the arguments and applies the two file names over the defaults.
     void run(std::vector<std::string> args) {

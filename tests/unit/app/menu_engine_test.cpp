@@ -16,7 +16,7 @@ namespace tv {
 namespace {
 
 class MenuTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         test::make_tables(100, 20, 10);
@@ -46,7 +46,7 @@ TEST_F(MenuTest, EscInTheMainMenuLeavesItForTheLoopToDrawAgain) {
 TEST_F(MenuTest, ADigitOnANumberStartsTheNumber) {
     run(kSizeLimitsMenu, {key::kHome, '5', '0', '0', key::kEnter});
     EXPECT_EQ(settings().max_files, 500);
-    EXPECT_EQ(catalog().max_files, 500);  // leaving (Esc runs the return item) applied it
+    EXPECT_EQ(catalog().max_files, 500);          // leaving (Esc runs the return item) applied it
     EXPECT_EQ(menu_current(kSizeLimitsMenu), 2);  // Enter on a number moves down
 }
 
@@ -75,7 +75,8 @@ TEST_F(MenuTest, DriveLettersAreTypedOnTheItemAndOthersRefused) {
 TEST_F(MenuTest, SpaceTogglesYesNoAndMovesButCyclesAChoiceAndStays) {
     uint16_t before = settings().use_form_feeds;
     // Printer menu: Home, then down to "Use Form feeds" (6), space; "Pause at page breaks" is next.
-    run(kPrinterMenu, {key::kHome, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, ' '});
+    run(kPrinterMenu,
+        {key::kHome, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, ' '});
     EXPECT_NE(settings().use_form_feeds, before);
     EXPECT_EQ(menu_current(kPrinterMenu), 7);  // moved down to "Pause at page breaks"
     reset_menus();

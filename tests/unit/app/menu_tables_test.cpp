@@ -49,7 +49,8 @@ TEST(MenuTables, EveryLinkNamesASelectableItemOrNone) {
             if (m.kind == kItemHeading) continue;
             for (uint8_t link : {m.up, m.down, m.left, m.right}) {
                 if (link == kAutoLink || link == 0) continue;
-                EXPECT_TRUE(entry_selectable(t, link)) << t.title << " " << m.text << " -> " << int(link);
+                EXPECT_TRUE(entry_selectable(t, link))
+                    << t.title << " " << m.text << " -> " << int(link);
             }
             for (int dir = 0; dir < 4; ++dir) {
                 int to = menu_link(t, e, dir);
@@ -66,14 +67,15 @@ TEST(MenuTables, EveryMenuIsReachableFromTheMainMenu) {
         const MenuTable& t = menu_table(static_cast<MenuId>(todo.back()));
         todo.pop_back();
         for (const MenuItem& m : t.items)
-            if (m.kind == kItemSubmenu && reached.insert(m.submenu).second) todo.push_back(m.submenu);
+            if (m.kind == kItemSubmenu && reached.insert(m.submenu).second)
+                todo.push_back(m.submenu);
     }
     EXPECT_EQ(reached.size(), static_cast<size_t>(kMenuCount));
 }
 
 TEST(MenuTables, SingleColumnMenusLinkInOrderAndTwoColumnMenusAsGiven) {
     const MenuTable& config = menu_table(kConfigMenu);
-    EXPECT_EQ(menu_link(config, 1, 0), 1);   // the first item's up link is itself
+    EXPECT_EQ(menu_link(config, 1, 0), 1);  // the first item's up link is itself
     EXPECT_EQ(menu_link(config, 1, 1), 2);
     EXPECT_EQ(menu_link(config, 12, 1), 12);  // the last links to itself
     EXPECT_EQ(menu_link(config, 5, 2), 5);

@@ -4,8 +4,8 @@
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/size_limits.h"
-#include "catalog/database.h"
 #include "catalog/catalog.h"
+#include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
 #include "platform/memory.h"
@@ -14,7 +14,7 @@ namespace tv {
 namespace {
 
 class LimitsTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         limits_in_effect() = {};

@@ -24,7 +24,7 @@ namespace tv {
 namespace {
 
 class ProgramTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         test::make_tables(50, 10, 5);
@@ -53,14 +53,16 @@ TEST_F(ProgramTest, TheShellGetsItsPromptLineOnceAndAFailureIsReported) {
     push_to_dos();
     push_to_dos();
     // Each shell saw the prompt changed once: DOS style in PROMPT, a first line in PS1.
-    std::string once = "type EXIT to return to Tallyvol$_$p$g|type EXIT to return to Tallyvol\n$ \n";
+    std::string once =
+        "type EXIT to return to Tallyvol$_$p$g|type EXIT to return to Tallyvol\n$ \n";
     EXPECT_EQ(test::read_bytes(seen), once + once);
     EXPECT_EQ(term->suspends(), 2);
 
     platform::set_env("COMSPEC", dir.file("no-such-shell"));
     term->push_key(' ');
     push_to_dos();
-    EXPECT_TRUE(screen_has("Error executing program or unable to load " + dir.file("no-such-shell")));
+    EXPECT_TRUE(
+        screen_has("Error executing program or unable to load " + dir.file("no-such-shell")));
     ::unsetenv("COMSPEC");
 }
 
@@ -114,10 +116,10 @@ TEST_F(ProgramTest, MacroEditor) {
     term->push_key(key::alt('Q'));
     term->push_key(key::ctrl('E'));  // Ctrl-End: cut the old text
     term->type("new text\r");
-    term->push_keys({key::alt('R'), key::kEsc});  // Esc keeps the old text
+    term->push_keys({key::alt('R'), key::kEsc});    // Esc keeps the old text
     term->push_keys({key::alt('Z'), key::kEnter});  // an empty entry empties it
-    term->push_key(' ');    // not an Alt key: done
-    term->push_key('n');    // do not save
+    term->push_key(' ');                            // not an Alt key: done
+    term->push_key('n');                            // do not save
     keyboard_macros(1);
     EXPECT_STREQ(settings().macros['R' - 'A'], "keep me");
     EXPECT_STREQ(settings().macros['Z' - 'A'], "");

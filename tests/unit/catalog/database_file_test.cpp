@@ -18,8 +18,12 @@
 namespace tv {
 namespace {
 
-std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(uint32_t v) { return le16(static_cast<uint16_t>(v)) + le16(static_cast<uint16_t>(v >> 16)); }
+std::string le16(uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string le32(uint32_t v) {
+    return le16(static_cast<uint16_t>(v)) + le16(static_cast<uint16_t>(v >> 16));
+}
 
 std::string disk_bytes(const char* name11, uint32_t total, uint32_t free_bytes, uint16_t files,
                        uint16_t subdirs, uint16_t date, char boot) {
@@ -27,8 +31,8 @@ std::string disk_bytes(const char* name11, uint32_t total, uint32_t free_bytes, 
            le16(date) + boot;
 }
 
-std::string file_block(const char* name, const char* ext, uint16_t date, uint16_t time, uint32_t size,
-                       uint16_t disk, uint16_t parent) {
+std::string file_block(const char* name, const char* ext, uint16_t date, uint16_t time,
+                       uint32_t size, uint16_t disk, uint16_t parent) {
     std::string b(9, '\0'), e(4, '\0');
     std::memcpy(b.data(), name, std::strlen(name));
     std::memcpy(e.data(), ext, std::strlen(ext));
@@ -36,7 +40,7 @@ std::string file_block(const char* name, const char* ext, uint16_t date, uint16_
 }
 
 class DatabaseFileTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         test::make_tables(100, 20, 10);
@@ -57,9 +61,10 @@ protected:
 
 TEST_F(DatabaseFileTest, OneDiskWithoutFilesIsWrittenExactly) {
     test::add_test_disk("WORK", dos_date(1993, 2, 7), 1457664, 1024, 'N');
-    std::string expected = "TALLYVOL\n5.26\n" + le16(1) + le16(1) + le16(0) +
-                           disk_bytes("WORK       ", 1457664, 1024, 0, 0, dos_date(1993, 2, 7), 'N') +
-                           le16(0) + "Root\n";
+    std::string expected =
+        "TALLYVOL\n5.26\n" + le16(1) + le16(1) + le16(0) +
+        disk_bytes("WORK       ", 1457664, 1024, 0, 0, dos_date(1993, 2, 7), 'N') + le16(0) +
+        "Root\n";
     EXPECT_EQ(save_to(dir.file("WORK.DIR")), expected);
 }
 
@@ -67,13 +72,16 @@ TEST_F(DatabaseFileTest, CommentAndCategoryFields) {
     int d = test::add_test_disk("WORK");
     test::add_test_file(d, 0, "PLAIN", "TXT", 5);
     test::add_test_file(d, 0, "NOTED", "TXT", 6, dos_date(1993, 3, 3), dos_time(1, 2, 4), "X");
-    test::add_test_file(d, 0, "BOTH", "", 7, dos_date(1993, 3, 3), dos_time(1, 2, 4), "a comment", "cat");
+    test::add_test_file(d, 0, "BOTH", "", 7, dos_date(1993, 3, 3), dos_time(1, 2, 4), "a comment",
+                        "cat");
     std::string bytes = save_to(dir.file("F.DIR"));
-    std::string plain = file_block("PLAIN", "TXT", dos_date(1993, 3, 3), dos_time(14, 5, 30), 5, 0, 0);
+    std::string plain =
+        file_block("PLAIN", "TXT", dos_date(1993, 3, 3), dos_time(14, 5, 30), 5, 0, 0);
     EXPECT_NE(bytes.find(plain + "  "), std::string::npos);
-    EXPECT_NE(bytes.find(file_block("NOTED", "TXT", dos_date(1993, 3, 3), dos_time(1, 2, 4), 6, 0, 0) +
-                         "CX\n "),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find(file_block("NOTED", "TXT", dos_date(1993, 3, 3), dos_time(1, 2, 4), 6, 0, 0) +
+                   "CX\n "),
+        std::string::npos);
     EXPECT_TRUE(bytes.ends_with("Ca comment\nCcat\n"));
 }
 
@@ -82,10 +90,14 @@ TEST_F(DatabaseFileTest, EveryFieldReadsBack) {
     int b = test::add_test_disk("beta mixed", dos_date(1993, 1, 2), 730112, 0, '?');
     int sa = test::add_test_subdir(a, "\\DOS");
     int sb = test::add_test_subdir(b, "\\GAMES\\DOOM");
-    test::add_test_file(a, 0, "", "ID", 0, dos_date(1993, 1, 1), dos_time(10, 0, 0), "disk comment");
-    int arc = test::add_test_file(a, sa, "PKZ", "ZIP", 123456, dos_date(1991, 5, 6), dos_time(7, 8, 10));
-    test::add_test_file(a, arc, "README", "TXT", 42, dos_date(1990, 1, 1), dos_time(0, 0, 0), "member", nullptr, true);
-    test::add_test_file(b, sb, "DOOM", "EXE", 4294967295u, dos_date(2099, 12, 31), dos_time(23, 59, 58), nullptr, "game");
+    test::add_test_file(a, 0, "", "ID", 0, dos_date(1993, 1, 1), dos_time(10, 0, 0),
+                        "disk comment");
+    int arc =
+        test::add_test_file(a, sa, "PKZ", "ZIP", 123456, dos_date(1991, 5, 6), dos_time(7, 8, 10));
+    test::add_test_file(a, arc, "README", "TXT", 42, dos_date(1990, 1, 1), dos_time(0, 0, 0),
+                        "member", nullptr, true);
+    test::add_test_file(b, sb, "DOOM", "EXE", 4294967295u, dos_date(2099, 12, 31),
+                        dos_time(23, 59, 58), nullptr, "game");
     catalog().changed = true;
     std::string first = save_to(dir.file("ALL.DIR"));
 
@@ -116,8 +128,9 @@ TEST_F(DatabaseFileTest, EveryFieldReadsBack) {
 
 TEST_F(DatabaseFileTest, ReleaseOneLoadsWithoutCategoriesAndSavesInTheCurrentForm) {
     std::string r1 = "TALLYVOL\n1.00\n" + le16(1) + le16(1) + le16(1) +
-                     disk_bytes("OLD        ", 362496, 100, 1, 0, dos_date(1990, 6, 1), 'N') + le16(0) +
-                     "Root\n" + file_block("A", "B", dos_date(1990, 6, 1), 0, 9, 0, 0) + "Cold comment\n";
+                     disk_bytes("OLD        ", 362496, 100, 1, 0, dos_date(1990, 6, 1), 'N') +
+                     le16(0) + "Root\n" + file_block("A", "B", dos_date(1990, 6, 1), 0, 9, 0, 0) +
+                     "Cold comment\n";
     test::write_bytes(dir.file("R1.DIR"), r1);
     load(dir.file("R1.DIR"));
     ASSERT_EQ(catalog().file_count, 1);

@@ -19,7 +19,7 @@ namespace tv {
 namespace {
 
 class LoadTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         test::make_tables(200, 40, 20);
@@ -46,7 +46,8 @@ protected:
         int util = test::add_test_subdir(b, "\\UTIL");
         test::add_test_file(a, 0, "", "ID", 0);
         int zip = test::add_test_file(a, dos, "PAK", "ZIP", 100);
-        test::add_test_file(a, zip, "IN", "TXT", 5, dos_date(1993, 1, 1), 0, nullptr, nullptr, true);
+        test::add_test_file(a, zip, "IN", "TXT", 5, dos_date(1993, 1, 1), 0, nullptr, nullptr,
+                            true);
         test::add_test_file(b, util, "TOOL", "EXE", 7);
         return save_and_clear("AB.DIR");
     }
@@ -128,8 +129,8 @@ TEST_F(LoadTest, MembersOnTheWrongDiskOrWithoutTheirArchiveAreRepaired) {
     int a = test::add_test_disk("A");
     int b = test::add_test_disk("B");
     int zip = test::add_test_file(a, 0, "PAK", "ZIP", 100);
-    test::add_test_file(b, zip, "ODD", "TXT", 1, 0, 0, nullptr, nullptr, true);   // wrong disk
-    test::add_test_file(a, 5, "SELF", "TXT", 1, 0, 0, nullptr, nullptr, true);    // archive after it
+    test::add_test_file(b, zip, "ODD", "TXT", 1, 0, 0, nullptr, nullptr, true);  // wrong disk
+    test::add_test_file(a, 5, "SELF", "TXT", 1, 0, 0, nullptr, nullptr, true);   // archive after it
     test::add_test_file(a, zip, "GOOD", "TXT", 1, 0, 0, nullptr, nullptr, true);  // fine
     test::add_test_file(b, 0, "PLAIN", "TXT", 1);
     std::string path = save_and_clear("MEM.DIR");
@@ -243,16 +244,18 @@ TEST_F(LoadTest, AMergeThatFailsLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(LoadTest, HostileHeadersAndLinesNeverReadPastABuffer) {
-    auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    auto le16 = [](uint16_t v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    };
     const std::string head = "TALLYVOL\n5.26\n";
     const std::string cases[] = {
-        head + le16(65000) + le16(65000) + le16(65000),                    // huge counts
-        head + le16(0) + le16(0) + le16(0),                                // no Root entry
-        head + le16(1) + le16(2) + le16(0) + std::string(26, 'A') + le16(0) + std::string(600, 'p') + "\n" +
-            le16(0) + "x\n",                                               // an overlong path line
-        "TALLYVOL",                                                        // magic without its line feed
+        head + le16(65000) + le16(65000) + le16(65000),  // huge counts
+        head + le16(0) + le16(0) + le16(0),              // no Root entry
+        head + le16(1) + le16(2) + le16(0) + std::string(26, 'A') + le16(0) +
+            std::string(600, 'p') + "\n" + le16(0) + "x\n",  // an overlong path line
+        "TALLYVOL",                                          // magic without its line feed
         head + le16(0) + le16(1) + le16(1) + le16(0) + "Root\n" + std::string(25, '\xFF') + "C" +
-            std::string(3000, 'c'),                                        // endless comment
+            std::string(3000, 'c'),  // endless comment
     };
     for (const std::string& bytes : cases) {
         test::write_bytes(dir.file("H.DIR"), bytes);

@@ -18,7 +18,7 @@ namespace tv {
 namespace {
 
 class SaveTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         test::make_tables(50, 10, 5);

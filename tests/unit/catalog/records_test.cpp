@@ -21,9 +21,15 @@ TEST(Names, SplitNameAndExtension) {
         const char* name;
         const char* ext;
     } cases[] = {
-        {"README.TXT", "README", "TXT"}, {"MAKEFILE", "MAKEFILE", ""}, {"AB*", "AB*", "*"},
-        {"*.*", "*", "*"},               {"ABCDEFGHIJ.TXT", "ABCDEFGH", "TXT"}, {".PROFILE", "", "PRO"},
-        {"A.LONGEXT", "A", "LON"},       {"ABCDEFGH*", "ABCDEFGH", "*"},       {"", "", ""},
+        {"README.TXT", "README", "TXT"},
+        {"MAKEFILE", "MAKEFILE", ""},
+        {"AB*", "AB*", "*"},
+        {"*.*", "*", "*"},
+        {"ABCDEFGHIJ.TXT", "ABCDEFGH", "TXT"},
+        {".PROFILE", "", "PRO"},
+        {"A.LONGEXT", "A", "LON"},
+        {"ABCDEFGH*", "ABCDEFGH", "*"},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
         char name[9], ext[4];
@@ -39,20 +45,20 @@ TEST(Names, MatchPatterns) {
         const char* text;
         bool match;
     } cases[] = {
-        {"*", "", true},           {"*", "ANYTHING", true},   {"READ?ME", "READXXME", false},
-        {"*ME", "MEMO", true},     {"*LOG", "CHANGELOG", true}, {"*LOG", "LOGFILE", true},
-        {"A??", "A", true},        {"A??", "AB", true},       {"A??", "ABC", true},
-        {"A??", "ABCD", false},    {"ABC", "abc", true},      {"ABC", "ABCD", false},
-        {"AB*", "ABXYZ", true},    {"*A?", "XA?Y", true},     {nullptr, "X", false},
+        {"*", "", true},        {"*", "ANYTHING", true},     {"READ?ME", "READXXME", false},
+        {"*ME", "MEMO", true},  {"*LOG", "CHANGELOG", true}, {"*LOG", "LOGFILE", true},
+        {"A??", "A", true},     {"A??", "AB", true},         {"A??", "ABC", true},
+        {"A??", "ABCD", false}, {"ABC", "abc", true},        {"ABC", "ABCD", false},
+        {"AB*", "ABXYZ", true}, {"*A?", "XA?Y", true},       {nullptr, "X", false},
         {"X", nullptr, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(match_name(c.pattern, c.text), c.match) << (c.pattern ? c.pattern : "null") << " "
-                                                           << (c.text ? c.text : "null");
+        EXPECT_EQ(match_name(c.pattern, c.text), c.match)
+            << (c.pattern ? c.pattern : "null") << " " << (c.text ? c.text : "null");
 }
 
 class RecordsTest : public test::ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         test::make_tables(1000, 10, 5);
@@ -62,7 +68,7 @@ protected:
 TEST_F(RecordsTest, IdEntriesAreEmptyNamedIdRecordsThatAreNoMembers) {
     int d = test::add_test_disk("D");
     int id = test::add_test_file(d, 0, "", "ID");
-    int profile = test::add_test_file(d, 0, "", "PRO");           // .PROFILE
+    int profile = test::add_test_file(d, 0, "", "PRO");  // .PROFILE
     int zip = test::add_test_file(d, 0, "ARC", "ZIP");
     int dir = test::add_test_file(d, zip, "", "ID", 0, 0, 0, nullptr, nullptr, true);  // a member
     EXPECT_TRUE(is_id_entry(file_at(static_cast<uint16_t>(id))));
@@ -96,7 +102,8 @@ TEST_F(RecordsTest, FirstFileOfADiskByBisection) {
 
 TEST_F(RecordsTest, ReplacingATextKeepsTheOldOneWhenTheCopyFails) {
     int d = test::add_test_disk("D");
-    FileRecord& f = file_at(static_cast<uint16_t>(test::add_test_file(d, 0, "F", "X", 0, 0, 0, "old")));
+    FileRecord& f =
+        file_at(static_cast<uint16_t>(test::add_test_file(d, 0, "F", "X", 0, 0, 0, "old")));
     mem::set_budget(mem::used_bytes());
     EXPECT_FALSE(replace_text(f.comment, "a new comment"));
     EXPECT_STREQ(f.comment, "old");
@@ -111,7 +118,8 @@ TEST_F(RecordsTest, OutOfRangeReferencesLookUpAsNothing) {
     int d = test::add_test_disk("D");
     test::add_test_file(7, 3, "BAD", "DSK");
     test::add_test_file(d, 0, "Z", "ZIP");
-    test::add_test_file(d, 40, "M", "TXT", 0, 0, 0, nullptr, nullptr, true);  // archive beyond itself
+    test::add_test_file(d, 40, "M", "TXT", 0, 0, 0, nullptr, nullptr,
+                        true);  // archive beyond itself
     EXPECT_EQ(disk_of(file_at(0)), nullptr);
     EXPECT_EQ(subdir_path(3), nullptr);
     EXPECT_EQ(container_of(2), nullptr);

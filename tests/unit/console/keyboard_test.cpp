@@ -32,10 +32,10 @@ TEST_F(ConsoleTest, KeyTranslations) {
         bool ibm, invert;
         uint16_t pressed, returned;
     } cases[] = {
-        {true, false, key::kF3, key::kF2},  {true, false, key::kF2, key::kF6},
-        {true, false, key::kF9, key::kF5},  {true, false, key::kF1, key::kF1},
-        {true, false, key::kF10, key::kF10}, {false, false, key::kF3, key::kF3},
-        {false, true, key::kPgUp, key::kPgDn}, {false, true, key::kPgDn, key::kPgUp},
+        {true, false, key::kF3, key::kF2},      {true, false, key::kF2, key::kF6},
+        {true, false, key::kF9, key::kF5},      {true, false, key::kF1, key::kF1},
+        {true, false, key::kF10, key::kF10},    {false, false, key::kF3, key::kF3},
+        {false, true, key::kPgUp, key::kPgDn},  {false, true, key::kPgDn, key::kPgUp},
         {false, false, key::kPgUp, key::kPgUp},
     };
     for (const Case& c : cases) {

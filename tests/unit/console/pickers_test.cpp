@@ -20,7 +20,7 @@ namespace {
 using test::ConsoleTest;
 
 class FileWindowTest : public ConsoleTest {
-protected:
+  protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         tree.dir("SUB1");
@@ -126,12 +126,9 @@ TEST_F(ConsoleTest, DatesInEveryStyle) {
         const char* typed;
         uint16_t date;
     } cases[] = {
-        {0, "3/15/93", dos_date(1993, 3, 15)},
-        {0, "3/15/2001", dos_date(2001, 3, 15)},
-        {1, "25/12/92", dos_date(1992, 12, 25)},
-        {1, "25/12/1992", dos_date(1992, 12, 25)},
-        {2, "93/3/15", dos_date(1993, 3, 15)},
-        {3, "25/12/92", dos_date(1992, 12, 25)},
+        {0, "3/15/93", dos_date(1993, 3, 15)},   {0, "3/15/2001", dos_date(2001, 3, 15)},
+        {1, "25/12/92", dos_date(1992, 12, 25)}, {1, "25/12/1992", dos_date(1992, 12, 25)},
+        {2, "93/3/15", dos_date(1993, 3, 15)},   {3, "25/12/92", dos_date(1992, 12, 25)},
         {0, "1/1/1975", dos_date(1980, 1, 1)},  // before 1980: the first year, not 2103
         {0, "1/1/2200", dos_date(2107, 1, 1)},
     };
@@ -154,19 +151,20 @@ TEST_F(ConsoleTest, DatesInEveryStyle) {
 }
 
 class ColourTest : public ConsoleTest {
-protected:
+  protected:
     bool row_shown(const char* label) { return screen_has(label); }
 };
 
 TEST_F(ColourTest, CyclingMovingAndTheBorderRow) {
     settings().menu_method = kMethodVga;
-    settings().colours[6] = 0;     // highlights foreground black
-    settings().colours[0] = 3;     // normal text bold+blink
-    settings().colours[4] = 2;     // border mode blink
+    settings().colours[6] = 0;  // highlights foreground black
+    settings().colours[0] = 3;  // normal text bold+blink
+    settings().colours[4] = 2;  // border mode blink
     // Row 1, foreground: '-' gives white; row 0, mode: '+' gives none.
     term->push_keys({key::kDown, key::kRight, '-', key::kHome, '+'});
     // To the border row, then Right twice stops short of its missing background.
-    term->push_keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kRight, key::kRight, key::kRight});
+    term->push_keys(
+        {key::kDown, key::kDown, key::kDown, key::kDown, key::kRight, key::kRight, key::kRight});
     term->push_key(key::kEnter);
     select_colours();
     EXPECT_EQ(settings().colours[6], 7);

@@ -21,8 +21,11 @@ TEST_F(ConsoleTest, ReadNumber) {
         long result;
         bool invalid;
         int beeps;
-    } cases[] = {{"12", 12, false, 0}, {"12x", 99, true, 1}, {"", 99, false, 0},
-                 {"-7", -7, false, 0}, {"x", 99, true, 1}};
+    } cases[] = {{"12", 12, false, 0},
+                 {"12x", 99, true, 1},
+                 {"", 99, false, 0},
+                 {"-7", -7, false, 0},
+                 {"x", 99, true, 1}};
     for (const Case& c : cases) {
         term->type(c.typed);
         term->push_key(key::kEnter);
@@ -109,7 +112,8 @@ TEST_F(ConsoleTest, GetnameGivesHeapTextOrNull) {
     EXPECT_EQ(getname(11, 0, "start"), nullptr);
     EXPECT_TRUE(command_aborted());
     bool shown = false;
-    for (int y = 0; y < 25; ++y) shown |= row(y).find("*** Command aborted ***") != std::string::npos;
+    for (int y = 0; y < 25; ++y)
+        shown |= row(y).find("*** Command aborted ***") != std::string::npos;
     EXPECT_TRUE(shown);
 }
 
@@ -130,7 +134,9 @@ TEST_F(ConsoleTest, WaitForMenuIgnoresArrows) {
 TEST(TextHelpers, TrimCleanPadAndAppend) {
     char a[16] = "name   ";
     EXPECT_EQ(trim_blanks(a), 4u);
-    char b[16] = "ab\xFF" "c\r\nrest";
+    char b[16] =
+        "ab\xFF"
+        "c\r\nrest";
     clean_line(b);
     EXPECT_STREQ(b, "ab c");
     char c[12] = "WORK";

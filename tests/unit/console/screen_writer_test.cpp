@@ -44,8 +44,8 @@ TEST_F(ConsoleTest, ScrollingMovesOnlyTheRowsBelowTheScrollTop) {
     s.menu_drawn = true;
     goto_xy(0, 24);
     newline(kToScreen);
-    EXPECT_EQ(row(4), "row4");    // the menu rows stay
-    EXPECT_EQ(row(5), "row6");    // the rest moved up by one
+    EXPECT_EQ(row(4), "row4");  // the menu rows stay
+    EXPECT_EQ(row(5), "row6");  // the rest moved up by one
     EXPECT_EQ(row(23), "row24");
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(cursor_row(), 24);
@@ -152,8 +152,11 @@ TEST(RoleAttributes, MapAnsiColoursToPcBitsAndModes) {
 }
 
 class DosMethodTest : public ::testing::Test {
-protected:
-    void SetUp() override { term = &test::use_headless(kMethodDos); term->clear_stream(); }
+  protected:
+    void SetUp() override {
+        term = &test::use_headless(kMethodDos);
+        term->clear_stream();
+    }
     platform::HeadlessTerminal* term = nullptr;
 };
 

@@ -15,10 +15,10 @@
 #include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
-#include "platform/file.h"
 #include "catalog_fixture.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
+#include "platform/file.h"
 #include "support/indexing_fixture.h"
 
 namespace tv {
@@ -97,10 +97,12 @@ TEST_F(Samples, TheSampleDisksIndexInOneRun) {
     // The committed database matches this run but for the dates the disks were indexed.
     std::string committed = test::read_bytes(kSamples + "/SAMPLE.DIR");
     std::string now = test::read_bytes(dir.file("SAMPLE.DIR"));
-    ASSERT_EQ(committed.size(), now.size()) << "samples/SAMPLE.DIR is out of date: run with TV_WRITE_SAMPLES=1";
+    ASSERT_EQ(committed.size(), now.size())
+        << "samples/SAMPLE.DIR is out of date: run with TV_WRITE_SAMPLES=1";
     const size_t disks = 14 + 6, record = 26, date = 11 + 12;
     for (int d = 0; d < 4; ++d)
-        for (size_t b = 0; b < 2; ++b) committed[disks + d * record + date + b] = now[disks + d * record + date + b];
+        for (size_t b = 0; b < 2; ++b)
+            committed[disks + d * record + date + b] = now[disks + d * record + date + b];
     EXPECT_EQ(committed, now) << "samples/SAMPLE.DIR is out of date: run with TV_WRITE_SAMPLES=1";
 }
 

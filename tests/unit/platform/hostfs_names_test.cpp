@@ -48,7 +48,8 @@ std::set<std::string> listing(std::string_view search_spec, uint8_t attrs) {
     std::set<std::string> names;
     DirSearch search;
     FoundEntry e;
-    for (bool ok = search.first(search_spec, attrs, e); ok; ok = search.next(e)) names.insert(e.name);
+    for (bool ok = search.first(search_spec, attrs, e); ok; ok = search.next(e))
+        names.insert(e.name);
     return names;
 }
 
