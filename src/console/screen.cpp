@@ -17,15 +17,16 @@ ScreenState& state() {
     return s;
 }
 
-// Destination 0 before the output subsystem installs its own: standard output.
-class StdoutSink : public OutputSink {
-  public:
-    void put_char(char c) override { std::fputc(c, stdout); }
+// Destination 0 while no output is open: the console stream, as DOS's standard
+// output was.
+class ConsoleSink : public OutputSink {
+public:
+    void put_char(char c) override { platform::terminal().console_text(&c, 1); }
     void wrapped_line() override {
         new_line();
-        for (int i = 0; i < settings().wrap_indent; ++i) std::fputc(' ', stdout);
+        for (int i = 0; i < settings().wrap_indent; ++i) put_char(' ');
     }
-    void new_line() override { std::fputc('\n', stdout); }
+    void new_line() override { platform::terminal().console_control("\n", 1); }
 };
 
 OutputSink* current_sink = nullptr;
@@ -138,8 +139,8 @@ void set_output_sink(OutputSink* sink) {
 }
 
 OutputSink& output_sink() {
-    static StdoutSink stdout_sink;
-    return current_sink ? *current_sink : stdout_sink;
+    static ConsoleSink console_sink;
+    return current_sink ? *current_sink : console_sink;
 }
 
 ScreenState& screen_state() {
