@@ -98,3 +98,20 @@ TEST(StartUp, HelpVersionAndBadOptionsNeedNoTerminal) {
 
 }  // namespace
 }  // namespace tv::e2e
+
+namespace tv::e2e {
+namespace {
+
+TEST(StartUp, AVanishedCurrentDirectoryGivesTheBareDefaultNames) {
+    TallyvolRun run;
+    std::string command = "mkdir gone && cd gone && rmdir ../gone && exec \"$0\"";
+    run.session = std::make_unique<TmuxSession>(
+        "/bin/sh", std::vector<std::string>{"-c", command, program_path("tallyvol")},
+        SessionOptions{80, 25, run.dir.path(), {}, ""});
+    ASSERT_TRUE(run.s().wait_for("Unable to determine current working directory")) << run.s().screen();
+    run.s().keys("Space");
+    EXPECT_TRUE(run.s().wait_for("Configuration file TALLYVOL.CNF not found.")) << run.s().screen();
+}
+
+}  // namespace
+}  // namespace tv::e2e
