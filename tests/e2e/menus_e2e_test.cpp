@@ -178,35 +178,34 @@ TEST(Menus, ChangedSettingsOfEveryKindSurviveASaveAndARestart) {
     ASSERT_TRUE(t.wait_for("default name updated"));
     t.keys("Space");
     ASSERT_TRUE(t.wait_for("Tallyvol Main Menu"));
-    t.type("a");
-    ASSERT_TRUE(t.wait_for("Tallyvol Indexing Menu"));
-    t.settle(150);
-    EXPECT_EQ(value_of(t, "First indexing drive"), "Q") << t.screen();
-    EXPECT_EQ(value_of(t, "Auto-category strinG"), "games");
-    EXPECT_EQ(value_of(t, "Ignore bacKed up files"), "YES");
-    t.keys("Escape");
-    t.type("op");
-    ASSERT_TRUE(t.wait_for("Printer configuration menu"));
-    t.settle(150);
-    EXPECT_EQ(value_of(t, "Paper Length"), "72") << t.screen();
-    EXPECT_EQ(value_of(t, "Printer port Name"), "LPT1");
-    t.keys("Escape");
-    t.type("f");
-    ASSERT_TRUE(t.wait_for("Output format configuration menu"));
-    t.settle(150);
-    EXPECT_EQ(value_of(t, "MaX wrapped print lines per file"), "20") << t.screen();
-    EXPECT_EQ(value_of(t, "Date style"), "dd/mm/yy");
-    t.keys("Escape");
-    t.type("z");
-    ASSERT_TRUE(t.wait_for("Database size limits"));
-    t.settle(150);
-    EXPECT_EQ(value_of(t, "Maximum number of Files"), "777") << t.screen();
-    t.keys("Escape");
-    t.type("m");
-    ASSERT_TRUE(t.wait_for("Enable Alarm sound"));
-    t.settle(150);
-    EXPECT_EQ(value_of(t, "Enable Alarm sound"), "NO") << t.screen();
-    t.keys("Escape");
+    // Each menu opened again shows what was changed in it.
+    struct Shown {
+        const char* keys;
+        const char* title;
+        std::vector<std::pair<const char*, const char*>> values;
+    } menus[] = {
+        {"a",
+         "Tallyvol Indexing Menu",
+         {{"First indexing drive", "Q"},
+          {"Auto-category strinG", "games"},
+          {"Ignore bacKed up files", "YES"}}},
+        {"op",
+         "Printer configuration menu",
+         {{"Paper Length", "72"}, {"Printer port Name", "LPT1"}}},
+        {"f",
+         "Output format configuration menu",
+         {{"MaX wrapped print lines per file", "20"}, {"Date style", "dd/mm/yy"}}},
+        {"z", "Database size limits", {{"Maximum number of Files", "777"}}},
+        {"m", "Screen, keyboard and miscellaneous configuration", {{"Enable Alarm sound", "NO"}}},
+    };
+    for (const Shown& m : menus) {
+        t.type(m.keys);
+        ASSERT_TRUE(t.wait_for(m.title)) << t.screen();
+        t.settle(150);
+        for (const auto& [label, value] : m.values)
+            EXPECT_EQ(value_of(t, label), value) << t.screen();
+        t.keys("Escape");
+    }
     EXPECT_EQ(value_of(t, "Configured Exception list"), "");  // a list with entries shows nothing
 }
 
