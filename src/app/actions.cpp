@@ -13,7 +13,10 @@
 #include "console/prompts.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
+#include "output/disk_labels.h"
 #include "output/listing.h"
+#include "output/multi_column.h"
+#include "output/printer_definition.h"
 #include "output/selection_criteria.h"
 
 namespace tv {
@@ -80,15 +83,20 @@ int do_action(int code, int argument) {
                 argument >= kNotBackedUp && argument <= kUniqueFiles;
             list_files(argument);
             return 0;
-        case 2:
         case 12:
+            print_labels();
+            return 0;
         case 15:
+            return load_printer_definition(argument != 0);
+        case 24:
+            print_columns(argument);
+            return 0;
+        case 2:
         case 16:
         case 19:
         case 20:
         case 21:
         case 23:
-        case 24:
         case 25:
         case 26:
         case 27:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "catalog/records.h"
 #include "output/entry_buffer.h"
@@ -51,6 +52,12 @@ int list_files(int mode);
 void page_heading(int& lines_used, int& page_counter, const char* title, bool to_screen);
 // The page heading with the mode's title, then the column headings.
 void column_headings(ListingState& state, bool to_screen);
+
+// The page heading's line: database name, title and today's date, blanks up to
+// width - 8, then "page" and the counter in 4 columns.
+std::string heading_line(const char* title, int page_counter, int width);
+// The column headings of the fields in force.
+std::string column_heading_text(bool volume_column);
 
 // Fills the current and previous entry from a SubsetList position; false when
 // the slot holds no file record.

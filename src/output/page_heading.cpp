@@ -91,16 +91,8 @@ void page_heading(int& lines_used, int& page_counter, const char* title, bool sc
         return;
     }
     if (!screen) advance_paper(lines_used, page_counter);
-    std::string heading = database_base_name() + (title ? title : "") + today_text();
-    for (char& c : heading) c = printable(c);
-    // "page" and the number end at the line width; a long name gives way to them.
-    const size_t text_width = static_cast<size_t>(std::max(0, t.line_width - 8));
-    heading.resize(text_width, ' ');
-    char page[16];
-    std::snprintf(page, sizeof page, "page%4d", page_counter);
     write_spaces(t.left_margin, dest);
-    write_text(heading.c_str(), dest);
-    write_text(page, dest);
+    write_text(heading_line(title, page_counter, t.line_width).c_str(), dest);
     newline(dest);
     lines_used = 1;
     if (!screen) {
@@ -117,6 +109,27 @@ void column_headings(ListingState& st, bool screen) {
     if (!output_target().headers) return;
     st.first_line = true;
     const int dest = screen ? kToScreen : kToOutput;
+    write_text(column_heading_text(st.volume_column).c_str(), dest);
+    newline(dest);
+    st.lines_used += 1;
+    if (!screen) {
+        empty_lines(s.blank_lines_after_headers);
+        st.lines_used += s.blank_lines_after_headers;
+    }
+}
+
+std::string heading_line(const char* title, int page_counter, int width) {
+    std::string heading = database_base_name() + (title ? title : "") + today_text();
+    for (char& c : heading) c = printable(c);
+    // "page" and the number end at the width; a long name gives way to them.
+    heading.resize(static_cast<size_t>(std::max(0, width - 8)), ' ');
+    char page[16];
+    std::snprintf(page, sizeof page, "page%4d", page_counter);
+    return heading + page;
+}
+
+std::string column_heading_text(bool volume_column) {
+    const Settings& s = settings();
     std::string h = "  File name ";
     if (s.show_duplicate) h += ' ';
     if (s.show_size) h += "    Size";
@@ -125,15 +138,9 @@ void column_headings(ListingState& st, bool screen) {
     else if (s.show_date)
         h += "   Updated";
     if (s.show_date && s.date_style == kDateStyleMonthName) h += ' ';
-    if (st.volume_column) h += "  Disk volume";
+    if (volume_column) h += "  Disk volume";
     if (s.show_subdir) h += " Subdirectory";
-    write_text(h.c_str(), dest);
-    newline(dest);
-    st.lines_used += 1;
-    if (!screen) {
-        empty_lines(s.blank_lines_after_headers);
-        st.lines_used += s.blank_lines_after_headers;
-    }
+    return h;
 }
 
 }  // namespace tv
