@@ -49,11 +49,11 @@ class LabelRow {
 
 // What one label shows.
 struct LabelTexts {
-    std::string volume_line;             // line 0
-    std::string date;                    // line 1, then in the width left:
-    std::string counts;                  //   the file and subdirectory counts
-    std::vector<std::string> comments;   // from line 3: the disk's .ID comments
-    std::vector<std::string> files;      // then its largest files
+    std::string volume_line;            // line 0
+    std::string date;                   // line 1, then in the width left:
+    std::string counts;                 //   the file and subdirectory counts
+    std::vector<std::string> comments;  // from line 3: the disk's .ID comments
+    std::vector<std::string> files;     // then its largest files
 };
 
 // The label of the disk whose entries fill SubsetList positions first to end - 1

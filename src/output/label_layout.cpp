@@ -126,8 +126,8 @@ LabelTexts sample_label_texts(int lines) {
     t.volume_line = "TALLYVOLSMP   360K, 123K free";
     t.date = month_name ? "01-Jan-80  222 files, 2 subdirs" : "01/01/80  222 files, 2 subdirs";
     t.comments.push_back("Comment about this disk");
-    const char* file = month_name ? "Filename Ext   123456  01-Jan-80"
-                                  : "Filename Ext   123456  01/01/80";
+    const char* file =
+        month_name ? "Filename Ext   123456  01-Jan-80" : "Filename Ext   123456  01/01/80";
     for (int i = 0; i < lines; ++i) t.files.push_back(file);
     return t;
 }

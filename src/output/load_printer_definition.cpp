@@ -153,7 +153,8 @@ int load_printer_definition(bool force) {
     if (d.loaded && !force) return 0;
     if (!ask_file_name(d)) return 1;
     if (drive_ready(d.file_name.c_str())) return 1;
-    std::unique_ptr<platform::File> file = platform::open_file(d.file_name, platform::OpenMode::Read);
+    std::unique_ptr<platform::File> file =
+        platform::open_file(d.file_name, platform::OpenMode::Read);
     if (!file) {
         alarm("File %s not found", d.file_name.c_str());
         return 1;

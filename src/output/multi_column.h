@@ -13,11 +13,11 @@
 namespace tv {
 
 enum ColumnMode : int {
-    kDiskCovers = 2,           // "Disk Covers"
-    kColumnListing = 3,        // "Multi-column printing"
-    kColumnsNotBackedUp = 4,   // "MulTi-column dup/unique/no backup", B
-    kColumnsDuplicates = 5,    // the same, D
-    kColumnsUnique = 6,        // the same, U
+    kDiskCovers = 2,          // "Disk Covers"
+    kColumnListing = 3,       // "Multi-column printing"
+    kColumnsNotBackedUp = 4,  // "MulTi-column dup/unique/no backup", B
+    kColumnsDuplicates = 5,   // the same, D
+    kColumnsUnique = 6,       // the same, U
 };
 
 // Column width cw = (line width + 2) / columns - 2 and total width

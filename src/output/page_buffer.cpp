@@ -33,7 +33,8 @@ void PageBuffer::start_page() {
 }
 
 void PageBuffer::start_column() {
-    if (started_ < static_cast<int>(starts_.size())) starts_[static_cast<size_t>(started_++)] = used_;
+    if (started_ < static_cast<int>(starts_.size()))
+        starts_[static_cast<size_t>(started_++)] = used_;
 }
 
 void PageBuffer::add_entry(std::string_view text) {

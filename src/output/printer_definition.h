@@ -36,8 +36,8 @@ struct PrinterDefinition {
     std::string box_upper_left, box_upper_right;
     std::string box_lower_left, box_lower_right;
 
-    bool loaded = false;     // a definition has been read successfully
-    std::string file_name;   // offered again at the next reading
+    bool loaded = false;    // a definition has been read successfully
+    std::string file_name;  // offered again at the next reading
 };
 
 PrinterDefinition& printer_definition();
