@@ -107,7 +107,6 @@ Outcome pour(ColumnRun& run, int blank_lines) {
     const std::vector<int> next_other =
         run.mode == kColumnsNotBackedUp ? next_on_other_disk() : std::vector<int>{};
     const int columns = run.geometry.columns;
-    const int rows = run.rows();
     int column = 0, used = 0;
     bool page_open = false, first_of_page = true, retaken = false;
     int previous = -1;
@@ -139,10 +138,13 @@ Outcome pour(ColumnRun& run, int blank_lines) {
                 if (stream_error()) return Outcome::kFailed;
                 continue;  // the entry starts the next cover
             }
-            for (int i = 0; i < blank_lines && used < rows; ++i, ++used) run.page->add_empty_line();
+            for (int i = 0; i < blank_lines && used < run.rows(); ++i, ++used)
+                run.page->add_empty_line();
         }
         // The entry is laid out in the entry buffer and copied when it fits.
         const int lines = format_entry(run.listing);
+        // The rows below this page's headings (a cover's heading depends on its disk).
+        const int rows = run.rows();
         if (used + lines > rows) {
             if (used > 0) {
                 // It moves whole to the next column; the rest of this one stays empty.
