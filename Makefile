@@ -8,9 +8,10 @@ JOBS      ?= $(shell nproc)
 # Packages needed to build and run (command:package).
 BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
                  /usr/include/gtest/gtest.h:libgtest-dev \
-                 /usr/include/benchmark/benchmark.h:libbenchmark-dev
+                 /usr/include/benchmark/benchmark.h:libbenchmark-dev \
+                 /usr/include/png.h:libpng-dev
 # Further packages the end-to-end tests drive.
-TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools
+TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools gs:ghostscript
 
 .PHONY: all build run test test-unit sanitize bench packages test-packages clean format
 
@@ -30,7 +31,8 @@ build: packages
 # so that saving them there leaves the repository alone.
 run: build
 	@mkdir -p $(BUILD)/run && cp samples/SAMPLE.CNF samples/SAMPLE.DIR $(BUILD)/run/
-	cd $(BUILD)/run && ../tallyvol --drive 'A=$(CURDIR)/samples/*.img' SAMPLE.CNF SAMPLE.DIR
+	cd $(BUILD)/run && TVLPRINT='$(CURDIR)/samples/PLAIN.DEF' \
+	  ../tallyvol --drive 'A=$(CURDIR)/samples/*.img' SAMPLE.CNF SAMPLE.DIR
 
 test: build test-packages
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
