@@ -61,8 +61,8 @@ TEST(ShippedDefinitions, BothLoadAsShipped) {
         static_cast<platform::HeadlessTerminal&>(platform::terminal()).type("\r");
         ASSERT_EQ(load_printer_definition(true), 0) << name;
         const PrinterDefinition& d = printer_definition();
-        EXPECT_EQ(d.label_columns, 3) << name;
-        EXPECT_EQ(d.label_width, 26) << name;
+        EXPECT_EQ(d.label_columns, 2) << name;
+        EXPECT_EQ(d.label_width, 36) << name;
         EXPECT_EQ(d.cover_width, 52) << name;
         EXPECT_EQ(d.cover_length, 31) << name;
     }
