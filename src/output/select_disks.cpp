@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
-#include "catalog/names.h"
+#include "core/names.h"
 #include "console/list_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "output/disk_selection.h"
-#include "output/number_list.h"
-#include "platform/keys.h"
+#include "output/selection/number_list.h"
+#include "platform/terminal/keys.h"
 #include "platform/memory.h"
 
 namespace tv {

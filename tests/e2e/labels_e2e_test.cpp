@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
 #include "tallyvol_run.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "output/disk_labels.h"
-#include "output/printer_definition.h"
+#include "output/labels/disk_labels.h"
+#include "output/printer/printer_definition.h"
 #include "output_fixture.h"
 #include "platform/file.h"
 #include "platform/memory.h"

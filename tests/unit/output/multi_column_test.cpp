@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_engine.h"
 #include "catalog/catalog.h"
-#include "output/multi_column.h"
-#include "output/printer_definition.h"
+#include "output/columns/multi_column.h"
+#include "output/printer/printer_definition.h"
 #include "output_fixture.h"
 #include "platform/file.h"
 #include "platform/host.h"

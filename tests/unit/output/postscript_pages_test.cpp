@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "catalog/catalog.h"
-#include "output/disk_labels.h"
-#include "output/multi_column.h"
-#include "output/printer_definition.h"
+#include "output/labels/disk_labels.h"
+#include "output/columns/multi_column.h"
+#include "output/printer/printer_definition.h"
 #include "output_fixture.h"
 
 namespace tv {

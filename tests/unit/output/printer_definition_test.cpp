@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "catalog_fixture.h"
-#include "output/printer_definition.h"
-#include "output/printer_value.h"
+#include "output/printer/printer_definition.h"
+#include "output/printer/printer_value.h"
 #include "output_fixture.h"
 #include "platform/host.h"
 
