@@ -65,12 +65,7 @@ class DiskLabelsTest : public test::OutputTest {
         test::add_test_file(delta, 0, "", "ID", 0, 0, 0);
         test::add_test_file(delta, 0, "X", "EXE", 3000);
         counts(delta, 1, 0);
-        reset_printer_definition();
         define(30, 3, 2, 8, 9, "Made by TALLYVOL");
-    }
-    void TearDown() override {
-        reset_printer_definition();
-        OutputTest::TearDown();
     }
     static void counts(int disk, int files, int subdirs) {
         disk_at(static_cast<uint16_t>(disk)).files = static_cast<uint16_t>(files);
@@ -219,6 +214,27 @@ TEST_F(DiskLabelsTest, AbortLeavesTheRowUnprinted) {
     std::vector<std::string> lines = print("\rnx\x03y");
     EXPECT_EQ(lines, std::vector<std::string>{"<init><deinit>"});
     platform::clear_abort();
+}
+
+TEST_F(DiskLabelsTest, EscAtEveryQuestionPrintsNothing) {
+    const std::string name = dir.file("LABELS.TXT");
+    const struct {
+        bool loaded;
+        std::string keys;
+    } cases[] = {
+        {false, "\x1b"},    // the definition's name
+        {true, "\x1b"},     // the disk selection
+        {true, "\r\x1b"},   // the destination
+        {true, "\rd\x1b"},  // the file name
+    };
+    for (const auto& c : cases) {
+        printer_definition().loaded = c.loaded;
+        printer_definition().file_name = dir.file("NONE.DEF");
+        term->type(c.keys);
+        print_labels();
+        EXPECT_EQ(term->keys_left(), 0u) << c.keys;
+        EXPECT_FALSE(test::exists(name)) << c.keys;
+    }
 }
 
 TEST_F(DiskLabelsTest, NoMemoryOrNoDisksPrintsNothing) {

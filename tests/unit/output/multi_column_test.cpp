@@ -55,8 +55,6 @@ class ColumnsTest : public test::OutputTest {
   protected:
     void SetUp() override {
         OutputTest::SetUp();
-        reset_printer_definition();
-        reset_column_count_default();
         Settings& s = settings();
         s.show_duplicate = s.show_size = s.show_date = s.show_time = s.show_seconds = 0;
         s.show_volume = s.show_subdir = s.show_archive = 0;
@@ -78,10 +76,6 @@ class ColumnsTest : public test::OutputTest {
         d.box_lower_left = "\\";
         d.box_lower_right = "/";
         d.loaded = true;
-    }
-    void TearDown() override {
-        reset_printer_definition();
-        OutputTest::TearDown();
     }
     // Disk ONE (its .ID entry commented) with A, C (a comment) and B (a category
     // and a comment): entries of 1, 2 and 3 lines; disk TWO with D and E.

@@ -1,7 +1,9 @@
 #include "output_fixture.h"
 
+#include "output/columns/multi_column.h"
 #include "output/disk_selection.h"
 #include "output/output_target.h"
+#include "output/printer/printer_definition.h"
 #include "output/selection/selection_criteria.h"
 #include "output/sorting/sort_spec.h"
 #include "platform/signals.h"
@@ -14,12 +16,15 @@ void OutputTest::SetUp() {
     reset_disk_selection();
     reset_sort_spec();
     reset_output_target();
+    reset_printer_definition();
+    reset_column_count_default();
     make_tables(200, 50, 10);
     build_sample();
 }
 
 void OutputTest::TearDown() {
     reset_output_target();
+    reset_printer_definition();
     reset_selection();
     platform::clear_abort();
 }

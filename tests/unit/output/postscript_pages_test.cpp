@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "catalog/catalog.h"
-#include "output/labels/disk_labels.h"
+#include "core/settings.h"
 #include "output/columns/multi_column.h"
+#include "output/labels/disk_labels.h"
 #include "output/printer/printer_definition.h"
 #include "output_fixture.h"
 
@@ -75,16 +75,10 @@ class PostscriptPagesTest : public test::OutputTest {
   protected:
     void SetUp() override {
         OutputTest::SetUp();
-        reset_printer_definition();
-        reset_column_count_default();
         printer_definition().file_name = sample("POSTSCR.DEF");
         Settings& s = settings();
         s.use_postscript = s.disk_output_postscript = 1;
         s.show_volume = 0;
-    }
-    void TearDown() override {
-        reset_printer_definition();
-        OutputTest::TearDown();
     }
     std::string gs(const std::string& args, const std::string& file) {
         std::string out;

@@ -94,14 +94,7 @@ std::string definition_file(const std::vector<std::string>& values, const char* 
 
 class PrinterFileTest : public test::OutputTest {
   protected:
-    void SetUp() override {
-        OutputTest::SetUp();
-        reset_printer_definition();
-    }
-    void TearDown() override {
-        reset_printer_definition();
-        OutputTest::TearDown();
-    }
+    void SetUp() override { OutputTest::SetUp(); }
     // Reads a definition of these bytes, the name accepted as offered.
     int load(const std::string& contents, bool force = true) {
         test::write_bytes(name(), contents);
