@@ -40,7 +40,7 @@ void PageBuffer::start_column() {
 void PageBuffer::add_entry(std::string_view text) {
     if (used_ >= capacity_) return;
     const size_t n = std::min(text.size(), capacity_ - used_ - 1);
-    std::memcpy(block_ + used_, text.data(), n);
+    if (n > 0) std::memcpy(block_ + used_, text.data(), n);
     used_ += n;
     block_[used_++] = '\0';
 }

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/settings.h"
 #include "catalog/catalog.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "output/date_text.h"
 #include "output/labels/disk_labels.h"
 #include "output/listing/entry_buffer.h"
@@ -83,8 +83,9 @@ int LabelRow::place(int line, int position, int width, std::string_view text) {
     const int room = g_.row_width() - 1 - position;
     if (line < 0 || line >= g_.printable || position < 0 || room <= 0 || width <= 0) return 0;
     const int n = static_cast<int>(std::min<size_t>(text.size(), std::min(width, room)));
-    std::memcpy(buffer_ + static_cast<size_t>(line) * g_.row_width() + position, text.data(),
-                static_cast<size_t>(n));
+    if (n > 0)
+        std::memcpy(buffer_ + static_cast<size_t>(line) * g_.row_width() + position, text.data(),
+                    static_cast<size_t>(n));
     return n;
 }
 

@@ -235,6 +235,20 @@ TEST_F(ColumnsTest, ColumnCountsAndEntriesTallerThanAColumn) {
     EXPECT_EQ(rows, expected);
 }
 
+TEST_F(ColumnsTest, BlankLinesWhereTheDiskChanges) {
+    two_disks();
+    settings().paper_length = 3 + 14 + 8;  // twelve rows below the headings
+    // Sorted by disk and name: the default of one blank line at each new disk.
+    std::vector<std::string> lines = run(kColumnListing, "1", "\r3,1\r\r");
+    const std::vector<std::string> rows(lines.begin() + 5, lines.end());
+    const std::vector<std::string> expected = {
+        "ONE",     "  First disk", "A        TXT", "B        TXT",
+        "  cat B", "  see B",      "C        TXT", "  see C",
+        "",        "D        TXT", "E        TXT", "<deinit>",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(ColumnsTest, RefusalsPrintNothing) {
     two_disks();
     const std::string name = dir.file("NARROW.TXT");
