@@ -229,8 +229,9 @@ TEST_F(ColumnsTest, ColumnCountsAndEntriesTallerThanAColumn) {
         if (l.size() > 1 && l[0] != 'T' && l.find("File name") == std::string::npos)
             rows.push_back(l);
     const std::vector<std::string> expected = {
-        "<init>",       "ONE",     "  First disk", "A        TXT", "C        TXT", "  see C",
-        "B        TXT", "  cat B", "D        TXT", "E        TXT", "<deinit>",
+        "<init>",  "ONE",          "  First disk", "A        TXT", "C        TXT",
+        "  see C", "B        TXT", "  cat B",      "D        TXT", "E        TXT",
+        "",        "<deinit>",
     };
     EXPECT_EQ(rows, expected);
 }
@@ -242,9 +243,10 @@ TEST_F(ColumnsTest, BlankLinesWhereTheDiskChanges) {
     std::vector<std::string> lines = run(kColumnListing, "1", "\r3,1\r\r");
     const std::vector<std::string> rows(lines.begin() + 5, lines.end());
     const std::vector<std::string> expected = {
-        "ONE",     "  First disk", "A        TXT", "B        TXT",
-        "  cat B", "  see B",      "C        TXT", "  see C",
-        "",        "D        TXT", "E        TXT", "<deinit>",
+        "ONE",      "  First disk", "A        TXT", "B        TXT",
+        "  cat B",  "  see B",      "C        TXT", "  see C",
+        "",         "D        TXT", "E        TXT", "",
+        "<deinit>",
     };
     EXPECT_EQ(rows, expected);
 }
