@@ -229,9 +229,8 @@ TEST_F(ColumnsTest, ColumnCountsAndEntriesTallerThanAColumn) {
         if (l.size() > 1 && l[0] != 'T' && l.find("File name") == std::string::npos)
             rows.push_back(l);
     const std::vector<std::string> expected = {
-        "<init>",  "ONE",          "  First disk", "A        TXT", "C        TXT",
-        "  see C", "B        TXT", "  cat B",      "D        TXT", "E        TXT",
-        "",        "<deinit>",
+        "<init>",       "ONE",     "  First disk", "A        TXT", "C        TXT", "  see C",
+        "B        TXT", "  cat B", "D        TXT", "E        TXT", "<deinit>",
     };
     EXPECT_EQ(rows, expected);
 }
