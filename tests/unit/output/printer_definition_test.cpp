@@ -75,6 +75,24 @@ TEST(PrinterValue, LinesGiveTheirBytes) {
     }
 }
 
+TEST(PrinterValue, RandomLinesStayWithinTheirBounds) {
+    unsigned seed = 1993;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    const char alphabet[] = "0123456789abcdefxX\\ ,\t\x01\xff(";
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (unsigned n = next() % 40; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
+        const int maximum = 1 + static_cast<int>(next() % 70);
+        ValueParser parser(maximum);
+        const ValueStatus status = parser.parse_line(line);
+        EXPECT_LE(static_cast<int>(parser.bytes().size()), maximum) << line;
+        if (status == ValueStatus::kBadSyntax) {
+            EXPECT_GE(parser.error_at(), 1u) << line;
+            EXPECT_LE(parser.error_at(), line.size()) << line;
+        }
+    }
+}
+
 // The value lines of a whole definition, the last field first changed by a test.
 std::vector<std::string> plain_values() {
     return {"27,69", "\\E 0x26", "",   "12", "3",   "3",   "30",  "2",   "9",   "8",
