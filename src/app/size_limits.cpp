@@ -118,7 +118,7 @@ int size_limits(int mode) {
             if (result == 0) gettvl(0);
             break;
         case kLimitsLoadConfiguration: {
-            if (getconf(1)) return 0;
+            getconf(1);  // a file that cannot be read leaves the settings as they are
             result = check_and_allocate(mode);
             if (result) return result;
             p.database_name = make_name(".DIR", p.config_name, "");

@@ -1,13 +1,19 @@
 #include "indexing/listing_lines.h"
 
+#include <algorithm>
+
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "indexing/walk_state.h"
 
 namespace tv {
 void count_listing_line() {
+    // Under a menu box only the rows from the scroll top row down scroll: a page
+    // is as many lines as those rows hold, the More prompt's row included.
+    const ScreenState& s = screen_state();
+    const int page = s.height - std::clamp(s.scroll_top, 0, s.height - 1);
     int& lines = walk_state().listing_lines;
-    if (++lines < screen_state().height) return;
+    if (++lines < page) return;
     more_prompt();
     lines = 1;
 }
