@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "tallyvol_run.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "catalog/catalog.h"
-#include "catalog/names.h"
 #include "console/screen.h"
+#include "core/names.h"
 #include "indexing/plain_text.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
