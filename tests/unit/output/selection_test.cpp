@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "catalog/catalog.h"
+#include "core/settings.h"
 #include "output/selection/selection.h"
 #include "output_fixture.h"
 #include "platform/terminal/keys.h"
