@@ -1,5 +1,7 @@
 #include "output/date_text.h"
 
+#include <cstdio>
+
 #include "core/records.h"
 #include "core/settings.h"
 
@@ -20,6 +22,20 @@ DateNumbers date_numbers(int day, int month, int year) {
 
 DateNumbers date_numbers(uint16_t dos_date) {
     return date_numbers(date_day(dos_date), date_month(dos_date), date_year(dos_date));
+}
+
+std::string date_indexed_text(uint16_t dos_date) {
+    constexpr int kDateStyleMonthName = 3;  // "01-Jan-87"
+    char text[32];
+    const unsigned year = static_cast<unsigned>(date_year(dos_date) % 100);
+    if (settings().date_style == kDateStyleMonthName) {
+        std::snprintf(text, sizeof text, "%2u-%.3s-%2u", static_cast<unsigned>(date_day(dos_date)),
+                      month_abbreviation(date_month(dos_date)), year);
+    } else {
+        DateNumbers d = date_numbers(dos_date);
+        std::snprintf(text, sizeof text, "%u/%2u/%2u", d.first, d.second, d.third);
+    }
+    return text;
 }
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
@@ -16,5 +17,9 @@ struct DateNumbers {
 DateNumbers date_numbers(uint16_t dos_date);
 // The same order for a day, a month and a year already split.
 DateNumbers date_numbers(int day, int month, int year);
+
+// A disk's date indexed as labels and covers print it: "%2u-%.3s-%2u" in the
+// style "01-Jan-87", otherwise "%u/%2u/%2u" in the style's order.
+std::string date_indexed_text(uint16_t dos_date);
 
 }  // namespace tv

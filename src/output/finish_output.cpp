@@ -1,10 +1,12 @@
 // The end of an output, and the printer's page-break pause.
+#include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "platform/critical_error.h"
+#include "platform/signals.h"
 
 namespace tv {
 
@@ -31,6 +33,15 @@ int finish_output(bool screen) {
 void abandon_output() {
     detach_stream();
     platform::remove_guard();
+}
+
+bool abort_printing_asked() {
+    poll_output_keys();
+    if (!platform::abort_requested()) return false;
+    show_message("Abort printing (Y/N)? ", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
+    const bool yes = ask_yes_no(-1) == 1;
+    platform::clear_abort();
+    return yes;
 }
 
 void ready_printer() {

@@ -25,6 +25,11 @@ void abandon_output();
 // "Ready printer" on the bottom line, a key wait, then the line erased.
 void ready_printer();
 
+// Between the parts of a label or column output: polls the keyboard and, after
+// Ctrl-C, asks "Abort printing (Y/N)? " on the bottom line.  True on Yes; the
+// abort flag is cleared either way.
+bool abort_printing_asked();
+
 // Reports "Output error (full disk?)" with the alarm and a key wait.
 void report_output_error();
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "core/settings.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/date_text.h"
+#include "core/settings.h"
 #include "output/columns/multi_column.h"
+#include "output/date_text.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "output/printer/printer_definition.h"
@@ -20,18 +20,10 @@
 namespace tv {
 namespace {
 
-constexpr int kDateStyleMonthName = 3;  // "01-Jan-87"
-
 std::string format(const char* fmt, auto... values) {
     char text[300];
     std::snprintf(text, sizeof text, fmt, values...);
     return text;
-}
-
-std::string clean(const char* text) {
-    std::string out;
-    for (const char* p = text ? text : ""; *p; ++p) out += printable(*p);
-    return out;
 }
 
 void write_string(const std::string& text, int dest) {
@@ -77,29 +69,21 @@ const FileRecord* disk_id_entry(uint16_t disk) {
     return nullptr;
 }
 
-std::string indexed_text(uint16_t date) {
-    const int year = date_year(date) % 100;
-    if (settings().date_style == kDateStyleMonthName)
-        return format("%2u-%.3s-%2u", date_day(date), month_abbreviation(date_month(date)), year);
-    DateNumbers n = date_numbers(date);
-    return format("%u/%2u/%2u", n.first, n.second, n.third);
-}
-
 void cover_heading(ColumnRun& run, uint16_t disk_index) {
     const Catalog& c = catalog();
     const DiskRecord* disk = disk_index < c.disk_count ? &c.disk_table[disk_index] : nullptr;
     if (!disk) return;
-    framed_line(run, format("%11s  %ldK,  %ldK free", clean(disk->name).c_str(),
+    framed_line(run, format("%11s  %ldK,  %ldK free", printable_text(disk->name).c_str(),
                             static_cast<long>(disk->total_bytes / 1000),
                             static_cast<long>(disk->free_bytes / 1000)));
-    std::string counts = indexed_text(disk->date_indexed) + format("  %d files", disk->files);
+    std::string counts = date_indexed_text(disk->date_indexed) + format("  %d files", disk->files);
     if (disk->subdirs != 0) counts += format(",  %d subdirs", disk->subdirs);
     framed_line(run, counts);
     framed_line(run, "");
     run.heading_lines = 3;
     const FileRecord* id = disk_id_entry(disk_index);
     if (id && id->comment && *id->comment) {
-        framed_line(run, clean(id->comment));
+        framed_line(run, printable_text(id->comment));
         framed_line(run, "");
         run.heading_lines += 2;
     }
@@ -174,16 +158,6 @@ void listing_heading(ColumnRun& run) {
     }
 }
 
-// Ctrl-C during the rows: true when the user gives the output up.
-bool user_aborts() {
-    poll_output_keys();
-    if (!platform::abort_requested()) return false;
-    show_message("Abort printing (Y/N)? ", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
-    const bool yes = ask_yes_no(-1) == 1;
-    platform::clear_abort();
-    return yes;
-}
-
 }  // namespace
 
 void frame_piece(const std::string& bytes, const ColumnRun& run) {
@@ -237,7 +211,7 @@ bool print_column_page(ColumnRun& run) {
             newline(run.dest);
         }
         if (stream_error()) break;
-        aborted = user_aborts();
+        aborted = abort_printing_asked();
     }
     if (covers) {
         frame_edge(run, d.box_lower_left, d.box_lower_right);

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/maintenance.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/disk_selection.h"
+#include "core/settings.h"
 #include "output/columns/multi_column.h"
+#include "output/disk_selection.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "output/printer/printer_definition.h"

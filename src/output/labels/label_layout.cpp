@@ -23,24 +23,9 @@ std::string format(const char* fmt, auto... values) {
     return text;
 }
 
-std::string clean(const char* text) {
-    std::string out;
-    for (const char* p = text ? text : ""; *p; ++p) out += printable(*p);
-    return out;
-}
-
-// The date indexed of line 1: "01-Jan-87" style or the numbers in the style's order.
-std::string indexed_text(uint16_t date) {
-    const int year = date_year(date) % 100;
-    if (settings().date_style == kDateStyleMonthName)
-        return format("%2u-%.3s-%2u", date_day(date), month_abbreviation(date_month(date)), year);
-    DateNumbers d = date_numbers(date);
-    return format("%u/%2u/%2u", d.first, d.second, d.third);
-}
-
 std::string file_line(const FileRecord& f) {
-    std::string line = format("%-9s%-3s %8ld", clean(f.name).c_str(), clean(f.ext).c_str(),
-                              static_cast<long>(f.size));
+    std::string line = format("%-9s%-3s %8ld", printable_text(f.name).c_str(),
+                              printable_text(f.ext).c_str(), static_cast<long>(f.size));
     const int year = date_year(f.date) % 100;
     if (settings().date_style == kDateStyleMonthName)
         return line + format("  %2u-%.3s-%2u", date_day(f.date),
@@ -102,10 +87,10 @@ LabelTexts disk_label_texts(int first, int end, int lines) {
     const uint16_t index = c.subset[first] & 0x7FFF;
     const DiskRecord* disk = disk_of(c.file_table[index]);
     if (disk) {
-        t.volume_line = format("%11s  %ldK, %ldK free", clean(disk->name).c_str(),
+        t.volume_line = format("%11s  %ldK, %ldK free", printable_text(disk->name).c_str(),
                                static_cast<long>(disk->total_bytes / 1000),
                                static_cast<long>(disk->free_bytes / 1000));
-        t.date = indexed_text(disk->date_indexed);
+        t.date = date_indexed_text(disk->date_indexed);
         t.counts = format("  %d files", disk->files);
         if (disk->subdirs != 0) t.counts += format(",  %d subdirs", disk->subdirs);
     }
@@ -113,7 +98,7 @@ LabelTexts disk_label_texts(int first, int end, int lines) {
         const FileRecord& f = c.file_table[c.subset[i] & 0x7FFF];
         if (is_id_entry(f)) {
             if (f.comment && *f.comment && static_cast<int>(t.comments.size()) < lines)
-                t.comments.push_back(clean(f.comment));
+                t.comments.push_back(printable_text(f.comment));
         } else if (static_cast<int>(t.files.size()) < lines) {
             t.files.push_back(file_line(f));
         }
@@ -153,7 +138,7 @@ void layout_label(LabelRow& row, int column, const LabelTexts& texts, const std:
     }
     if (!label_id.empty()) {
         if (line < p - 1) ++line;
-        if (line < p) row.place(line, at, g.width, clean(label_id.c_str()));
+        if (line < p) row.place(line, at, g.width, printable_text(label_id.c_str()));
     }
 }
 

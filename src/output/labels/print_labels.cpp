@@ -1,13 +1,13 @@
 // "Disk Labels": the disks chosen, sorted largest files first, one label each,
 // C labels across, after as many alignment records as the user wants.
-#include "core/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/maintenance.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/labels/disk_labels.h"
+#include "core/settings.h"
 #include "output/disk_selection.h"
+#include "output/labels/disk_labels.h"
 #include "output/listing/listing.h"
 #include "output/output.h"
 #include "output/postscript.h"
@@ -28,16 +28,6 @@ int choose_label_output(int margin) {
     return result;
 }
 
-// True when Ctrl-C was pressed and the user answers Yes to giving up.
-bool user_aborts() {
-    poll_output_keys();
-    if (!platform::abort_requested()) return false;
-    show_message("Abort printing (Y/N)? ", kMsgBottomLine | kMsgNoBeep | kMsgNoWait);
-    const bool yes = ask_yes_no(-1) == 1;
-    platform::clear_abort();
-    return yes;
-}
-
 void print_alignment_records(LabelRow& row, const std::string& label_id, int dest) {
     for (int c = 0; c < row.geometry().columns; ++c)
         layout_label(row, c, sample_label_texts(row.geometry().printable), label_id);
@@ -56,7 +46,7 @@ bool print_disk_labels(LabelRow& row, const std::string& label_id, int dest) {
     int column = 0;
     int position = 0;
     while (position < c.subset_count) {
-        if (user_aborts()) return true;
+        if (abort_printing_asked()) return true;
         const uint16_t disk = c.file_table[c.subset[position] & 0x7FFF].disk_number();
         int end = position + 1;
         while (end < c.subset_count && c.file_table[c.subset[end] & 0x7FFF].disk_number() == disk)

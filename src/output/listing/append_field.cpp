@@ -23,6 +23,12 @@ char printable(char c) {
     return u < 32 ? '?' : c;
 }
 
+std::string printable_text(const char* text) {
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p) out += printable(*p);
+    return out;
+}
+
 void EntryBuffer::start_continuation(size_t at) {
     text.insert(at, 1, kWrapMarker);
     line_start = at + 1;

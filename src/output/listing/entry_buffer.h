@@ -37,6 +37,8 @@ struct EntryBuffer {
 // damaged or hostile records (which the writers would take for mark-up or line
 // ends) become '?'.
 char printable(char c);
+// A record's text with printable() applied to every character (null: empty).
+std::string printable_text(const char* text);
 
 // Appends one text field after two blanks, wrapping it at blanks onto indented
 // continuation lines while "MaX wrapped print lines per file" allows:
