@@ -28,7 +28,8 @@ build: packages
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The sample catalogue and configuration are copied into the build folder first,
-# so that saving them there leaves the repository alone.
+# so that saving them there leaves the repository alone; TVLPRINT offers the plain
+# printer definition to labels, covers and multi-column listings.
 run: build
 	@mkdir -p $(BUILD)/run && cp samples/SAMPLE.CNF samples/SAMPLE.DIR $(BUILD)/run/
 	cd $(BUILD)/run && TVLPRINT='$(CURDIR)/samples/PLAIN.DEF' \
