@@ -7,6 +7,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "indexing/disk_errors.h"
+#include "output/listing.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "platform/critical_error.h"
@@ -83,9 +84,11 @@ int open_stream(OutputTarget& t, const std::string& name) {
     // refused, never written (printers are devices by design and are not checked).
     bool to_file = t.destination != 'P';
     std::unique_ptr<platform::File> stream;
-    if (!to_file)
+    if (!to_file) {
+        platform::set_printer_cancel_check(printer_wait_cancelled);
+        platform::clear_abort();  // an earlier Ctrl-C must not give this printer up
         stream = platform::open_printer(name);
-    else if (platform::file_kind(name) != platform::FileKind::Other)
+    } else if (platform::file_kind(name) != platform::FileKind::Other)
         stream = platform::open_file(name, platform::OpenMode::Write);
     bool opened = stream != nullptr;
     if (stream && t.destination == 'P') {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -22,6 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPollStepMs = 5;
+constexpr int kCancelStepMs = 20;  // how often a blocked write asks whether to give up
 
 Clock::time_point deadline_after(int ms) {
     return Clock::now() + std::chrono::milliseconds(ms);
@@ -36,7 +38,7 @@ int ms_left(Clock::time_point deadline) {
 class PrinterCommand : public FileBackend {
   public:
     PrinterCommand(pid_t pid, int fd, const struct sigaction& old_pipe)
-        : pid_(pid), fd_(fd), old_pipe_(old_pipe) {}
+        : pid_(pid), group_(pid), fd_(fd), old_pipe_(old_pipe) {}
     ~PrinterCommand() override { close(); }
 
     int64_t read(void*, size_t) override { return -1; }
@@ -59,7 +61,8 @@ class PrinterCommand : public FileBackend {
             if (put < 0 && errno != EAGAIN) return fail();  // EPIPE: the command is gone
             pollfd pfd{fd_, POLLOUT, 0};
             int left = ms_left(deadline);
-            if (left == 0 || ::poll(&pfd, 1, left) == 0) return fail();  // stalled
+            if (left == 0 || printer_wait_cancelled_now()) return fail();  // stalled, given up
+            if (::poll(&pfd, 1, std::min(left, kCancelStepMs)) == 0) continue;
             if (pfd.revents & (POLLERR | POLLHUP)) return fail();
         }
         if (!online_checked_) {
@@ -100,6 +103,7 @@ class PrinterCommand : public FileBackend {
             pollfd pfd{fd_, 0, 0};
             if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLERR | POLLHUP))) return false;
             if (ms_left(deadline) == 0) return true;
+            if (printer_wait_cancelled_now()) return false;
             ::poll(nullptr, 0, kPollStepMs);
         }
     }
@@ -119,7 +123,7 @@ class PrinterCommand : public FileBackend {
                 last = pending;
                 deadline = deadline_after(printer_stall_timeout());
             }
-            if (ms_left(deadline) == 0) return false;
+            if (ms_left(deadline) == 0 || printer_wait_cancelled_now()) return false;
             ::poll(nullptr, 0, kPollStepMs);
         }
     }
@@ -140,24 +144,27 @@ class PrinterCommand : public FileBackend {
     bool wait_for_command() {
         auto deadline = deadline_after(printer_stall_timeout());
         while (!exited()) {
-            if (ms_left(deadline) == 0) return end_command();
+            if (ms_left(deadline) == 0 || printer_wait_cancelled_now()) return end_command();
             ::poll(nullptr, 0, kPollStepMs);
         }
         return ok_;
     }
 
-    // Ends the command and everything it started (its own process group).
+    // Ends the command and everything it started (its own process group, which
+    // may outlive the shell that led it).
     bool end_command() {
-        if (exited()) return ok_;
-        kill(-pid_, SIGKILL);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        kill(-group_, SIGKILL);
+        if (pid_ > 0) {
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
         }
-        pid_ = -1;
         return false;
     }
 
     pid_t pid_;
+    const pid_t group_;
     int fd_;
     struct sigaction old_pipe_;
     bool online_checked_ = false;
