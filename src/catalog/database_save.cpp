@@ -3,16 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/file_names.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
 #include "catalog/maintenance.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/file_names.h"
+#include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
 #include "platform/safe_write.h"
@@ -86,29 +85,24 @@ int blank_in_name(std::string& name) {
     return 1;
 }
 
-void save_database() {
-    if (require_disks()) return;
-    ask_database_name(1);
-    if (command_aborted()) return;
-    std::string& name = program().database_name;
-    if (blank_in_name(name)) return;
+bool save_database_as(const std::string& name) {
     std::string bak = merge_name(".BAK", name);
     if (settings().create_bak && strcasecmp(bak.c_str(), name.c_str()) == 0) {
         show_message("You don't really want to use .BAK as the file extension do you?", 0);
-        return;
+        return false;
     }
-    if (drive_ready(name.c_str())) return;
+    if (drive_ready(name.c_str())) return false;
     // Only a regular file is a database: a device or a FIFO is never moved or written.
     if (platform::file_kind(name) == platform::FileKind::Other) {
         unable_to_open(name);
-        return;
+        return false;
     }
     bool exists = platform::file_exists(name);
     if (exists && !settings().create_bak) {
         write_strings(true, {name.c_str(), " already exists, OK to overwrite it (Y/N)? "});
         if (!ask_yes_no(-1)) {
             show_message("Database not saved", kMsgNoBeep);
-            return;
+            return false;
         }
     }
 
@@ -117,11 +111,11 @@ void save_database() {
     platform::remove_guard();
     if (platform::critical_error_code() != 0) {
         show_message("Can't write, check disk for write protection", 0);
-        return;
+        return false;
     }
     if (!out) {
         unable_to_open(name);
-        return;
+        return false;
     }
     // The new database is complete on the disk before the previous one is moved:
     // a failure up to the rename leaves the old file and its .BAK untouched.
@@ -131,15 +125,16 @@ void save_database() {
     else if (!out->finish())
         failure = "Error closing file";
     else if (exists && settings().create_bak && !rotate_backup(name, bak))
-        return;
+        return false;
     write_strings(false, {"\nSaving to file ", name.c_str(), "..."});
     if (!failure && !out->commit()) failure = "Error writing file";
     if (failure) {
         show_message(failure, 0);
-        return;
+        return false;
     }
     say("\nReady\n");
     catalog().changed = false;
+    return true;
 }
 
 }  // namespace tv

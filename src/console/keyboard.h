@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 
@@ -37,5 +37,12 @@ void say_what(int message_flags);
 bool poll_key(uint16_t& code);
 // Empties the typeahead queue.
 void flush_typeahead();
+
+// Between the entries of an output: keeps keys typed meanwhile for later; Ctrl-C
+// sets the abort flag, Ctrl-S pauses until the next key.
+void poll_output_keys();
+// Asked while a printer does not take bytes: true when Esc or Ctrl-C was typed,
+// which gives the printer up as offline.  Other keys stay in the typeahead queue.
+bool printer_wait_cancelled();
 
 }  // namespace tv

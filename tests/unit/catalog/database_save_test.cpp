@@ -8,14 +8,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
+#include "app/database_dialogue.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/drives.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "small_disk.h"
 
 namespace tv {
@@ -199,11 +200,9 @@ TEST_F(SaveTest, SavesOnAFullDiskKeepTheDatabaseAndItsBackup) {
     save_as(dir.file("OTHER.DIR"));
     EXPECT_TRUE(screen_has("Ready"));
     EXPECT_FALSE(catalog().changed);
-    program().database_name = dir.file("OTHER.DIR");
     free_catalog();
     make_root();
-    term->push_key(key::kEnter);
-    gettvl(0);
+    ASSERT_TRUE(load_database(dir.file("OTHER.DIR"), false));
     EXPECT_EQ(catalog().file_count, files);
 }
 
