@@ -18,6 +18,11 @@ SmallDisk::~SmallDisk() {
     if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
 }
 
+bool SmallDisk::make_read_only() {
+    return mounted_ && ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                               nullptr) == 0;
+}
+
 void SmallDisk::fill(const std::string& name) {
     std::FILE* f = std::fopen(file(name).c_str(), "wb");
     if (!f) return;

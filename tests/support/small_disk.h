@@ -17,6 +17,8 @@ class SmallDisk {
     SmallDisk& operator=(const SmallDisk&) = delete;
     bool mounted() const { return mounted_; }
     std::string file(const std::string& name) const { return dir_.file(name); }
+    // Makes the file system read-only (false when the system refuses).
+    bool make_read_only();
     // Takes up every byte left with a file of this name.
     void fill(const std::string& name);
     // Names in the folder, sorted (to see that no temporary file was left).

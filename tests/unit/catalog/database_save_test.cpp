@@ -175,7 +175,7 @@ TEST_F(SaveTest, ANodeIsNeverMovedOrReplaced) {
     }
 }
 
-TEST_F(SaveTest, SavesOnAFullDiskKeepTheDatabaseAndItsBackup) {
+TEST_F(SaveTest, SavesOnAFullOrReadOnlyDiskKeepTheDatabaseAndItsBackup) {
     for (int i = 0; i < 40; ++i)
         test::add_test_file(0, 0, "FILE", "TXT", 100, dos_date(1993, 3, 3), dos_time(1, 2, 4),
                             "a comment long enough to need some room on the disk");
@@ -185,11 +185,16 @@ TEST_F(SaveTest, SavesOnAFullDiskKeepTheDatabaseAndItsBackup) {
     test::write_bytes(disk.file("DATA.DIR"), "old database");
     test::write_bytes(disk.file("DATA.BAK"), "older backup");
     disk.fill("FILLER");
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Twice on the full disk, then once more with it read-only.
         SCOPED_TRACE(attempt);
+        if (attempt == 2) {
+            ASSERT_TRUE(disk.make_read_only());
+        }
         term->clear_stream();
         save_as(disk.file("DATA.DIR"), {' '});
-        EXPECT_TRUE(screen_has("Error writing file"));
+        EXPECT_TRUE(screen_has(attempt < 2 ? "Error writing file"
+                                           : "Can't write, check disk for write protection"));
         EXPECT_FALSE(screen_has("Old file renamed"));
         EXPECT_EQ(test::read_bytes(disk.file("DATA.DIR")), "old database");
         EXPECT_EQ(test::read_bytes(disk.file("DATA.BAK")), "older backup");
