@@ -13,8 +13,8 @@
 // instead of hanging the program; closing waits for the command as long again
 // and then ends it.  A command that exits with a failure status fails the close.
 // Every such wait can be given up by the user (the cancel check below), which
-// counts as an offline printer; a failed or given-up command is ended with its
-// whole process group.
+// counts as an offline printer.  A failed or given-up command is ended with its
+// whole process group, and so is whatever a finished command left running in it.
 #pragma once
 
 #include <memory>

@@ -38,7 +38,7 @@ int ms_left(Clock::time_point deadline) {
 class PrinterCommand : public FileBackend {
   public:
     PrinterCommand(pid_t pid, int fd, const struct sigaction& old_pipe)
-        : pid_(pid), group_(pid), fd_(fd), old_pipe_(old_pipe) {}
+        : pid_(pid), fd_(fd), old_pipe_(old_pipe) {}
     ~PrinterCommand() override { close(); }
 
     int64_t read(void*, size_t) override { return -1; }
@@ -128,12 +128,20 @@ class PrinterCommand : public FileBackend {
         }
     }
 
-    // Reaps the command if it has ended; its exit status decides ok_.
+    // Reaps the command if it has ended; its exit status decides ok_.  Whatever it
+    // left running in its process group is ended first, while the unreaped shell
+    // still holds the group's number.
     bool exited() {
         if (pid_ <= 0) return true;
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == 0)
+            return false;
+        kill(-pid_, SIGKILL);
         int status = 0;
-        pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == 0) return false;
+        pid_t r;
+        while ((r = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+        }
         ok_ = r == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         pid_ = -1;
         return true;
@@ -150,11 +158,10 @@ class PrinterCommand : public FileBackend {
         return ok_;
     }
 
-    // Ends the command and everything it started (its own process group, which
-    // may outlive the shell that led it).
+    // Ends the command and everything it started (its own process group).
     bool end_command() {
-        kill(-group_, SIGKILL);
         if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
             int status = 0;
             while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
             }
@@ -164,7 +171,6 @@ class PrinterCommand : public FileBackend {
     }
 
     pid_t pid_;
-    const pid_t group_;
     int fd_;
     struct sigaction old_pipe_;
     bool online_checked_ = false;

@@ -150,6 +150,15 @@ TEST_F(PrinterTest, AWaitGivenUpFailsAtOnceAndEndsTheCommand) {
     set_printer_cancel_check(nullptr);
 }
 
+TEST_F(PrinterTest, WhatAFinishedCommandLeavesRunningIsEnded) {
+    std::string pid = dir.file("pid");
+    ScopedEnv lpt("TVLPRN_LPT1", "|cat > /dev/null; echo $$ > '" + pid + "'; sleep 30 &");
+    EXPECT_TRUE(print("printed"));
+    int group = std::atoi(test::read_bytes(pid).c_str());
+    ASSERT_GT(group, 0);
+    EXPECT_FALSE(group_alive(group));
+}
+
 TEST_F(PrinterTest, ACommandThatStopsReadingFailsAfterTheStallTimeout) {
     set_printer_stall_timeout(200);
     ScopedEnv lpt("TVLPRN_LPT1", "|head -c 1 > /dev/null; sleep 30");
