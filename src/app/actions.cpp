@@ -16,8 +16,8 @@
 #include "output/columns/multi_column.h"
 #include "output/labels/disk_labels.h"
 #include "output/listing/listing.h"
-#include "output/selection/selection_criteria.h"
 #include "output/printer/printer_definition.h"
+#include "output/selection/selection_criteria.h"
 
 namespace tv {
 namespace {

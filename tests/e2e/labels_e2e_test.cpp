@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "tallyvol_run.h"
 
 namespace tv::e2e {

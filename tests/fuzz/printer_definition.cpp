@@ -1,6 +1,6 @@
 // The printer definition reader on any bytes: the file named as offered.
-#include "fuzz_world.h"
 #include "output/printer/printer_definition.h"
+#include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tv;

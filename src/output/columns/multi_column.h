@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "output/listing/listing.h"
 #include "output/columns/page_buffer.h"
+#include "output/listing/listing.h"
 
 namespace tv {
 

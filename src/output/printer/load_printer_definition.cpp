@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/file_names.h"
-#include "core/settings.h"
+#include "console/disk_errors.h"
 #include "console/file_window.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "console/disk_errors.h"
+#include "core/file_names.h"
+#include "core/settings.h"
 #include "output/printer/printer_definition.h"
 #include "output/printer/printer_value.h"
 #include "platform/file.h"
