@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "platform/script_input.h"
 
 namespace tv {
 namespace {
@@ -33,6 +36,26 @@ void show_insert_status() {
     if (!video_method()) goto_xy(cursor_col(), cursor_row());
 }
 
+// From a script: the next line is the answer.  A non-empty line replaces the
+// text, an empty one keeps it, the end of the input is Esc.
+uint16_t edit_from_script(platform::LineSource& lines, int capacity, char* text, int flags) {
+    std::optional<std::string> line = lines.next_line();
+    if (!line) {
+        prompt_state().command_aborted = true;
+        return key::kEsc;
+    }
+    if (!line->empty()) {
+        size_t n = std::min(line->size(), static_cast<size_t>(capacity));
+        std::memcpy(text, line->data(), n);
+        text[n] = '\0';
+        if (flags & kEditUpper)
+            for (char* p = text; *p; ++p)
+                *p = static_cast<char>(upper_key(static_cast<unsigned char>(*p)));
+    }
+    write_text(text, kToScreen);
+    return key::kEnter;
+}
+
 }  // namespace
 
 uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags) {
@@ -41,6 +64,8 @@ uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags)
     capacity = std::max(capacity, 0);
     width = std::max(width, 1);
     text[capacity] = '\0';
+    if (platform::LineSource* lines = platform::script_input())
+        return edit_from_script(*lines, capacity, text, flags);
     int len = static_cast<int>(std::strlen(text));
     int d = (flags & kEditStartAtEnd) ? len : 0;
     int s = d > width ? d - width : 0;
