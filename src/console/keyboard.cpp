@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "app/settings.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/script_input.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 namespace {

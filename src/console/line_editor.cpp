@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/script_input.h"
 
 namespace tv {

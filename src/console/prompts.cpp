@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 #include "platform/script_input.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 namespace {

@@ -2,19 +2,19 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/database.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/settings.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
-#include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {
@@ -168,13 +168,5 @@ int choose_output(bool screen_only, bool screen_geometry, bool allow_export) {
     return result;
 }
 
-int confirm_overwrite(const char* name) {
-    std::string trimmed = name ? name : "";
-    if (blank_in_name(trimmed)) return 1;
-    if (drive_ready(trimmed.c_str())) return 1;
-    if (!platform::file_exists(trimmed)) return 0;
-    write_strings(true, {"File ", trimmed.c_str(), " already exists, OK to overwrite it (Y/N)? "});
-    return ask_yes_no(-1) == 1 ? 0 : 1;
-}
 
 }  // namespace tv

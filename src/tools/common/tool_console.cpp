@@ -3,17 +3,17 @@
 #include <cctype>
 
 #include "app/config_file.h"
-#include "app/display.h"
-#include "app/program.h"
-#include "app/settings.h"
+#include "console/display.h"
 #include "console/macros.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/drives.h"
 #include "platform/host.h"
-#include "platform/plain_terminal.h"
 #include "platform/script_input.h"
-#include "platform/terminal.h"
+#include "platform/terminal/plain_terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv::tools {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/common/tool_names.h"
 
-#include "app/file_names.h"
+#include "core/file_names.h"
 #include "platform/host.h"
 
 namespace tv::tools {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/prompts.h"
-#include "output/sort_entries.h"
+#include "output/sorting/sort_entries.h"
 #include "tools/common/grow_table.h"
 #include "tools/common/tool_console.h"
 #include "tools/tvmerge/merge_job.h"

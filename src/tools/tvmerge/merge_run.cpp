@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/file_names.h"
-#include "app/settings.h"
+#include "console/file_prompts.h"
 #include "console/file_window.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/output.h"
+#include "core/file_names.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "platform/host.h"
 #include "platform/memory.h"

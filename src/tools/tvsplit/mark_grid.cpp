@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv::tools {
 namespace {

@@ -4,14 +4,14 @@
 #include <deque>
 #include <string>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/sort_entries.h"
-#include "platform/key_decoder.h"
-#include "platform/keys.h"
+#include "core/settings.h"
+#include "output/sorting/sort_entries.h"
 #include "platform/script_input.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/keys.h"
 #include "tools/common/tool_console.h"
 #include "tools/common/volume_order.h"
 #include "tools/tvsplit/mark_grid.h"

@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/file_names.h"
-#include "app/program.h"
-#include "catalog/database.h"
+#include "console/file_prompts.h"
 #include "console/file_window.h"
 #include "console/line_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/output.h"
+#include "core/file_names.h"
+#include "core/program.h"
 #include "platform/file.h"
 #include "tools/common/output_check.h"
 #include "tools/common/tool_names.h"

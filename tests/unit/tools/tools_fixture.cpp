@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/config_file.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
 #include "platform/file.h"

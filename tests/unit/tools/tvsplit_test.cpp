@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "tools/common/volume_order.h"
 #include "tools/tvsplit/mark_grid.h"
 #include "tools/tvsplit/tvsplit.h"

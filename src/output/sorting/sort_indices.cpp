@@ -1,0 +1,11 @@
+// The sort of 16-bit entries that every sorted output uses.
+#include "output/sorting/sort_entries.h"
+#include "output/sorting/sorting.h"
+
+namespace tv {
+
+void sort_indices(uint16_t* entries, uint16_t count, IndexCompare compare) {
+    sort_entries(entries, count, compare, "qsort failure");
+}
+
+}  // namespace tv
