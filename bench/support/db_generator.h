@@ -83,7 +83,7 @@ inline bool write_generated(const std::string& path, const GeneratedShape& g) {
     };
     for (uint32_t d = 0; ok && d < g.disks; ++d) {
         if (g.id_entries) ok = file(d, 0, "", "ID", 0, false);
-        char name[16];
+        char name[24];
         for (uint32_t i = 0; ok && i < g.files_per_dir; ++i) {
             std::snprintf(name, sizeof name, "FILE%u", i);
             ok = file(d, 0, name, "TXT", 100 + i, false);

@@ -37,8 +37,9 @@ void show_insert_status() {
 }
 
 // From a script: the next line is the answer.  A non-empty line replaces the
-// text, an empty one keeps it, the end of the input is Esc.
-uint16_t edit_from_script(platform::LineSource& lines, int capacity, char* text, int flags) {
+// text, an empty one keeps it, the end of the input is Esc.  The line is taken as
+// it is written (a host path keeps its letter case: kEditUpper is for typing).
+uint16_t edit_from_script(platform::LineSource& lines, int capacity, char* text) {
     std::optional<std::string> line = lines.next_line();
     if (!line) {
         prompt_state().command_aborted = true;
@@ -48,9 +49,6 @@ uint16_t edit_from_script(platform::LineSource& lines, int capacity, char* text,
         size_t n = std::min(line->size(), static_cast<size_t>(capacity));
         std::memcpy(text, line->data(), n);
         text[n] = '\0';
-        if (flags & kEditUpper)
-            for (char* p = text; *p; ++p)
-                *p = static_cast<char>(upper_key(static_cast<unsigned char>(*p)));
     }
     write_text(text, kToScreen);
     return key::kEnter;
@@ -65,7 +63,7 @@ uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags)
     width = std::max(width, 1);
     text[capacity] = '\0';
     if (platform::LineSource* lines = platform::script_input())
-        return edit_from_script(*lines, capacity, text, flags);
+        return edit_from_script(*lines, capacity, text);
     int len = static_cast<int>(std::strlen(text));
     int d = (flags & kEditStartAtEnd) ? len : 0;
     int s = d > width ? d - width : 0;

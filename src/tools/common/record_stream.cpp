@@ -213,6 +213,9 @@ bool RecordWriter::write_field(const TextField& field) {
 }
 
 bool RecordWriter::patch_counts(uint32_t disks, uint32_t subdirs, uint32_t files) {
+    // What is still buffered goes first, so that a failed write is told as one.
+    seek_failed_ = false;
+    if (!f_.flush()) return false;
     seek_failed_ = counts_at_ < 0 || !f_.seek(counts_at_, SEEK_SET);
     if (seek_failed_) return false;
     return put(disks) && put(subdirs) && put(files);
@@ -220,6 +223,8 @@ bool RecordWriter::patch_counts(uint32_t disks, uint32_t subdirs, uint32_t files
 
 bool RecordWriter::patch_file_count(uint32_t files) {
     int64_t at = counts_at_ + (standard_ ? 4 : 8);
+    seek_failed_ = false;
+    if (!f_.flush()) return false;
     seek_failed_ = counts_at_ < 0 || !f_.seek(at, SEEK_SET);
     if (seek_failed_) return false;
     return put(files);

@@ -124,8 +124,10 @@ std::optional<std::string> ask_category(const char* prompt) {
     return s;
 }
 
+// "-" is an empty category; an empty argument, like an empty answer, is none.
 std::optional<std::string> category_argument(const std::string& arg) {
     if (arg == "-") return std::string();
+    if (arg.empty()) return std::nullopt;
     return arg.substr(0, settings().max_category_length);
 }
 

@@ -1,6 +1,7 @@
 #include "tools_fixture.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/config_file.h"
 #include "catalog/catalog.h"
@@ -163,7 +164,11 @@ ToolResult ToolsTest::run(tools::ToolBody body, const std::vector<std::string>& 
     tools::ToolRun how;
     how.pause = false;
     ToolResult r;
+    // Default names lie in the current directory: the test's own.
+    std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
     r.status = body(args, how);
+    std::filesystem::current_path(was);
     platform::set_script_input(nullptr);
     r.text = strip_controls(term.stream());
     return r;

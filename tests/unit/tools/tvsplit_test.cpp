@@ -105,7 +105,7 @@ class Split : public test::ToolsTest {};
 TEST_F(Split, NumbersOfTheFirstOutputCloseTheGapOfTheMarkedDisk) {
     std::string in = index_samples("IN.DIR", false);
     const Dump original = test::read_dump(in);
-    run(run_tvsplit, {"*", in, file("ONE.DIR"), file("TWO.DIR")},
+    run(run_tvsplit, {file("NO.CNF"), in, file("ONE.DIR"), file("TWO.DIR")},
         {"", "", "", std::string(kDownKey) + kDownKey + " W"});
     const Dump one = test::read_dump(file("ONE.DIR")), two = test::read_dump(file("TWO.DIR"));
     // LETTERS (disk 1) left: BLANK and ARCHIVES move down by one, and every
@@ -123,8 +123,8 @@ TEST_F(Split, NumbersOfTheFirstOutputCloseTheGapOfTheMarkedDisk) {
 
 TEST_F(Split, AbortLeavesTwoEmptyFiles) {
     std::string in = index_samples("IN.DIR", true);
-    test::ToolResult r =
-        run(run_tvsplit, {"*", in, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "  A"});
+    test::ToolResult r = run(run_tvsplit, {file("NO.CNF"), in, file("ONE.DIR"), file("TWO.DIR")},
+                             {"", "", "", "  A"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.text.find("\nAborting, zero-byte output files have already been created\n"),
               std::string::npos);
@@ -138,8 +138,8 @@ TEST_F(Split, TheSortKeyOrdersTheScreen) {
     d.disks[0].free_bytes = 2000000;  // UTILITIES, last by name, first by free space
     test::write_dump(in, d, true);
     // Option 1: most free space first; the screen then lists them in that order.
-    test::ToolResult r =
-        run(run_tvsplit, {"*", in, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "S", "1", "A"});
+    test::ToolResult r = run(run_tvsplit, {file("NO.CNF"), in, file("ONE.DIR"), file("TWO.DIR")},
+                             {"", "", "", "S", "1", "A"});
     std::vector<const tools::StreamDisk*> by_free;
     for (const auto& disk : d.disks) by_free.push_back(&disk);
     std::stable_sort(by_free.begin(), by_free.end(), [](auto* a, auto* b) {
@@ -163,7 +163,8 @@ TEST_F(Split, RefusesAnOutputThatIsTheInput) {
     std::string before = test::read_bytes(in);
     for (const auto& [first, second] :
          {std::pair{in, file("TWO.DIR")}, std::pair{file("ONE.DIR"), file("one.dir")}}) {
-        test::ToolResult r = run(run_tvsplit, {"*", in, first, second}, {"", "", "", "W"});
+        test::ToolResult r =
+            run(run_tvsplit, {file("NO.CNF"), in, first, second}, {"", "", "", "W"});
         EXPECT_EQ(r.status, 1) << first << " " << second;
         EXPECT_NE(r.text.find("is the same file as"), std::string::npos);
         EXPECT_EQ(test::read_bytes(in), before);
@@ -176,7 +177,7 @@ TEST_F(Split, ADiskNumberOutsideTheTableIsAReadError) {
     d.files[3].r.disk = 4;
     test::write_dump(in, d, true);
     test::ToolResult r =
-        run(run_tvsplit, {"*", in, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "W"});
+        run(run_tvsplit, {file("NO.CNF"), in, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "W"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.text.find("\nError reading input file\n"), std::string::npos);
 }

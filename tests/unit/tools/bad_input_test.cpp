@@ -1,0 +1,140 @@
+// Damaged databases and unwritable outputs: each program reports it, ends with
+// status 1 and leaves its inputs as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "tools/tvmerge/tvmerge.h"
+#include "tools/tvsplit/tvsplit.h"
+#include "tools/tvstamp/tvstamp.h"
+#include "tools_fixture.h"
+
+namespace tv {
+namespace {
+
+// Each program with its input named on the command line, and the script that
+// takes it to the end: a Yes to every question, the names kept or given.
+struct Program {
+    const char* name;
+    tools::ToolBody body;
+    std::string read_error;
+};
+
+const Program kPrograms[] = {
+    {"tvsplit", tools::run_tvsplit, "\nError reading input file\n"},
+    {"tvmerge", tools::run_tvmerge, "Error reading input file "},
+    {"tvstamp", tools::run_tvstamp, "Error reading input file"},
+};
+
+struct Script {
+    std::vector<std::string> args, lines;
+};
+
+// A damaged input: the outputs (which do not exist yet) named on the command
+// line or left at their defaults.
+Script damaged_run(const Program& p, const std::string& in, const std::string& good,
+                   const std::string& dir) {
+    std::string cnf = dir + "/NO.CNF";
+    switch (p.name[2]) {
+        case 's':
+            if (p.name[3] == 'p')
+                return {{cnf, in, dir + "/ONE.DIR", dir + "/TWO.DIR"}, {"", "", "", "W"}};
+            return {{cnf, in}, {""}};
+        default:
+            return {{cnf, in, good, dir + "/OUT.DIR", "", ""}, {"y"}};
+    }
+}
+
+// A good input and an output typed at the name prompt (so taken as it is),
+// answered Yes when it exists.
+Script output_run(const Program& p, const std::string& good, const std::string& out,
+                  const std::string& dir) {
+    std::string cnf = dir + "/NO.CNF", yes = test::exists(out) ? "y" : "";
+    switch (p.name[2]) {
+        case 's':
+            if (p.name[3] == 'p') return {{cnf, good}, {"", out, yes, dir + "/TWO.DIR", "W"}};
+            return {{cnf, good}, {out, yes}};
+        default:
+            return {{cnf, good, good}, {out, yes, "", ""}};
+    }
+}
+
+class BadInput : public test::ToolsTest {
+  protected:
+    void SetUp() override {
+        good = index_samples("GOOD.DIR", true);
+        bytes = test::read_bytes(good);
+    }
+    std::string good, bytes;
+};
+
+TEST_F(BadInput, DamagedDatabasesAreReportedAndLeftAlone) {
+    struct Damage {
+        const char* what;
+        std::string bytes;
+        const char* message;  // empty: the program's read error
+    };
+    std::string huge = bytes;
+    huge[14] = huge[16] = huge[18] = '\xFF';  // the three counts 0x3FFF...
+    huge[15] = huge[17] = huge[19] = '\x3F';
+    std::string release1 = bytes;
+    release1[9] = '1';
+    const std::vector<Damage> damages = {
+        {"cut in the magic line", bytes.substr(0, 4), ""},
+        {"cut after the magic line", bytes.substr(0, 9), ""},
+        {"cut in the counts", bytes.substr(0, 17), ""},
+        {"cut in the disks", bytes.substr(0, 60), ""},
+        {"cut in the subdirectories", bytes.substr(0, 140), ""},
+        {"cut in the file records", bytes.substr(0, bytes.size() / 2), ""},
+        {"cut before the last category", bytes.substr(0, bytes.size() - 1), ""},
+        {"huge counts", huge, ""},
+        {"a wrong magic line", "TALLYVOX" + bytes.substr(8), "ot a TALLYVOL database!"},
+        {"a release-1 database", release1, "release 1 database"},
+        {"an empty file", "", ""},
+    };
+    for (const Program& p : kPrograms) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(p.name) + ": " + d.what);
+            std::string bad = file("BAD.DIR");
+            test::write_bytes(bad, d.bytes);
+            for (const char* out : {"ONE.DIR", "TWO.DIR", "OUT.DIR", "ID-ADDED.DIR"})
+                platform::remove_file(file(out));
+            Script how = damaged_run(p, bad, good, dir.path());
+            test::ToolResult r = run(p.body, how.args, how.lines);
+            EXPECT_EQ(r.status, 1) << r.text;
+            EXPECT_NE(r.text.find(*d.message ? d.message : p.read_error), std::string::npos)
+                << r.text;
+            EXPECT_EQ(test::read_bytes(bad), d.bytes);
+            EXPECT_EQ(test::read_bytes(good), bytes);
+        }
+    }
+}
+
+TEST_F(BadInput, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+    struct Place {
+        const char* what;
+        std::string out;
+        const char* message;
+    };
+    const std::vector<Place> places = {
+        {"a missing directory", file("nowhere/OUT.DIR"), "Can't open output file"},
+        {"a full device", "/dev/full", "output file /dev/full"},
+    };
+    for (const Program& p : kPrograms) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(std::string(p.name) + ": " + place.what);
+            platform::remove_file(file("TWO.DIR"));
+            Script how = output_run(p, good, place.out, dir.path());
+            test::ToolResult r = run(p.body, how.args, how.lines);
+            EXPECT_EQ(r.status, 1) << r.text;
+            EXPECT_NE(r.text.find(place.message), std::string::npos) << r.text;
+            EXPECT_EQ(test::read_bytes(good), bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tv
