@@ -73,8 +73,15 @@ class RecordReader {
     // so that the next field is read from its own first byte.
     bool read_field(TextField& field, size_t capacity);
 
+    // A whole file record, its fixed part and both fields: the same as
+    // read_file() and two read_field() calls, taken from the stream's buffer in
+    // one piece when it lies there.
+    bool read_record(StreamFile& r, TextField& comment, size_t comment_capacity,
+                     TextField& category, size_t category_capacity);
+
   private:
     bool read_line(char* buf, size_t capacity, size_t& length);
+    void decode_file(const uint8_t* b, StreamFile& r) const;
     platform::File& f_;
     bool standard_ = true;
 };
@@ -91,6 +98,8 @@ class RecordWriter {
     bool write_subdir(uint32_t disk, const char* path);
     bool write_file(const StreamFile& r);
     bool write_field(const TextField& field);
+    // The fixed part and both fields in one write.
+    bool write_record(const StreamFile& r, const TextField& comment, const TextField& category);
     // An empty field ("C" and LF) or a given text.
     bool write_text(const char* text, size_t length);
     bool write_blank();
@@ -103,6 +112,7 @@ class RecordWriter {
 
   private:
     bool put(uint32_t value);
+    size_t encode_file(const StreamFile& r, uint8_t* b) const;
     platform::File& f_;
     bool standard_;
     int64_t counts_at_ = -1;

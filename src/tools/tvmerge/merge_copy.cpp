@@ -126,19 +126,20 @@ class Merger {
         const std::optional<std::string>& common = in.common_category;
         StreamFile r;
         for (uint32_t i = 0; i < in.header.files; ++i) {
-            if (!in.reader->read_file(r)) return read_failed(in);
+            if (!in.reader->read_record(r, comment_, kCommentCapacity, category_,
+                                        kCategoryCapacity))
+                return read_failed(in);
             r.disk = (r.disk_number() + disk_offset) | (r.disk & kMemberFlag);
             if (r.is_member())
                 r.parent += file_offset;
             else if (r.parent != 0)
                 r.parent += subdir_offset;
-            if (!out_.write_file(r)) return write_error();
-            if (!in.reader->read_field(field_, kCommentCapacity)) return read_failed(in);
-            if (!out_.write_field(field_)) return write_error();
-            if (!in.reader->read_field(field_, kCategoryCapacity)) return read_failed(in);
-            bool ok = field_.present || !common ? out_.write_field(field_)
-                                                : out_.write_text(common->data(), common->size());
-            if (!ok) return write_error();
+            if (!category_.present && common) {
+                category_.present = true;
+                category_.length = common->size();
+                std::memcpy(category_.text, common->data(), common->size());
+            }
+            if (!out_.write_record(r, comment_, category_)) return write_error();
         }
         return true;
     }
@@ -147,7 +148,7 @@ class Merger {
     RecordWriter out_;
     GrowTable<NameSlot> names_;
     bool names_ok_ = true;
-    TextField field_;
+    TextField comment_, category_;
     Failure failure_;
 };
 

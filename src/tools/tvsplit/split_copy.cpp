@@ -116,7 +116,9 @@ class Splitter {
         StreamFile r;
         uint32_t went[2] = {0, 0};  // file records so far that went to output k
         for (uint32_t i = 0; i < job_.header.files; ++i) {
-            if (!job_.reader->read_file(r)) return Fault::Read;
+            if (!job_.reader->read_record(r, comment_, kCommentCapacity, category_,
+                                          kCategoryCapacity))
+                return Fault::Read;
             uint32_t d = r.disk_number();
             if (d >= job_.disks.size()) return Fault::Read;
             const SplitDisk& s = job_.disks[d];
@@ -125,11 +127,7 @@ class Splitter {
             // A number that would go below zero is a damaged link: kept as it is.
             uint32_t away = r.is_member() ? went[1 - k] : r.parent != 0 ? s.subdirs_away : 0;
             if (r.parent >= away) r.parent -= away;
-            if (!out_[k]->write_file(r)) return write_fault(k);
-            if (!job_.reader->read_field(field_, kCommentCapacity)) return Fault::Read;
-            if (!out_[k]->write_field(field_)) return write_fault(k);
-            if (!job_.reader->read_field(field_, kCategoryCapacity)) return Fault::Read;
-            if (!out_[k]->write_field(field_)) return write_fault(k);
+            if (!out_[k]->write_record(r, comment_, category_)) return write_fault(k);
             ++went[k];
         }
         counts_[0].files = went[0];
@@ -159,7 +157,7 @@ class Splitter {
     SplitJob& job_;
     std::unique_ptr<RecordWriter> out_[2];
     Counts counts_[2];
-    TextField field_;
+    TextField comment_, category_;
     int fault_out_ = 0;
 };
 

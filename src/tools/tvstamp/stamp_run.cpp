@@ -58,12 +58,11 @@ bool count_insertions(Stamp& s, IdInsertion& counted) {
     for (uint32_t i = 0; i < s.header.subdirs; ++i)
         if (!s.reader->read_subdir(disk, path, kPathCapacity)) return false;
     StreamFile r;
-    TextField field;
+    TextField comment, category;
     for (uint32_t i = 0; i < s.header.files; ++i) {
-        if (!s.reader->read_file(r)) return false;
+        if (!s.reader->read_record(r, comment, kCommentCapacity, category, kCategoryCapacity))
+            return false;
         counted.next(r);
-        if (!s.reader->read_field(field, kCommentCapacity)) return false;
-        if (!s.reader->read_field(field, kCategoryCapacity)) return false;
     }
     return s.in->seek(s.sections_at, SEEK_SET);
 }
@@ -86,9 +85,10 @@ Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
     }
     IdInsertion ids;
     StreamFile r;
-    TextField field;
+    TextField comment, category;
     for (uint32_t i = 0; i < h.files; ++i) {
-        if (!s.reader->read_file(r)) return Copy::ReadError;
+        if (!s.reader->read_record(r, comment, kCommentCapacity, category, kCategoryCapacity))
+            return Copy::ReadError;
         IdInsertion::Before before = ids.next(r);
         auto insert = [&](uint32_t parent) {
             return w.write_file(IdInsertion::entry(r.disk_number(), parent)) && w.write_blank() &&
@@ -96,11 +96,7 @@ Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
         };
         if (before.disk_entry && !insert(0)) return Copy::WriteError;
         if (before.subdir_entry && !insert(r.parent)) return Copy::WriteError;
-        if (!w.write_file(r)) return Copy::WriteError;
-        if (!s.reader->read_field(field, kCommentCapacity)) return Copy::ReadError;
-        if (!w.write_field(field)) return Copy::WriteError;
-        if (!s.reader->read_field(field, kCategoryCapacity)) return Copy::ReadError;
-        if (!w.write_field(field)) return Copy::WriteError;
+        if (!w.write_record(r, comment, category)) return Copy::WriteError;
     }
     inserted = ids.inserted();
     return Copy::Ok;
