@@ -129,7 +129,11 @@ int run_tvsplit(const std::vector<std::string>& args, const ToolRun& run) {
         if (!edit_output_name(k + 1, name)) return leave();
         if (same_as_another(name, {&job.in_name, k == 1 ? &job.out_name[0] : nullptr})) return 1;
         if (confirm_overwrite(name.c_str()) != 0) return leave();
-        job.out[k] = platform::open_file(name, platform::OpenMode::Write);
+    }
+    // Both names are checked before either file is created, so that neither can
+    // destroy the other or the input.
+    for (int k = 0; k < 2; ++k) {
+        job.out[k] = platform::open_file(job.out_name[k], platform::OpenMode::Write);
         if (!job.out[k]) return fail("Can't open output file\n");
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,40 @@ TEST_F(BadInput, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
             EXPECT_NE(r.text.find(place.message), std::string::npos) << r.text;
             EXPECT_EQ(test::read_bytes(good), bytes);
         }
+    }
+}
+
+// Links that point outside the tables, and an .ID entry where none belongs, as
+// damaged files hold them: each program copies such a record as it is.
+TEST_F(BadInput, RecordsPointingOutsideTheTablesPassThrough) {
+    test::Dump d = test::read_dump(good);
+    size_t plain = 0, member = 0;
+    while (d.files[plain].r.is_member() || d.files[plain].r.parent == 0) ++plain;
+    while (!d.files[member].r.is_member()) ++member;
+    d.files[plain].r.parent = 9000;   // no such subdirectory
+    d.files[member].r.parent = 9001;  // no such archive
+    d.files[member + 1].r.set_name("", "ID");
+    d.files[member + 1].r.disk &= ~tools::kMemberFlag;  // a stray .ID entry among members
+    test::write_dump(good, d, true);
+    const std::vector<std::pair<const Program*, Script>> runs = {
+        {&kPrograms[0], {{file("NO.CNF"), good, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "W"}}},
+        {&kPrograms[1], {{file("NO.CNF"), good, good, file("OUT.DIR"), "", ""}, {}}},
+        {&kPrograms[2], {{file("NO.CNF"), good}, {""}}},
+    };
+    for (const auto& [p, how] : runs) {
+        SCOPED_TRACE(p->name);
+        test::ToolResult r = run(p->body, how.args, how.lines);
+        EXPECT_EQ(r.status, 0) << r.text;
+    }
+    for (const char* out : {"ONE.DIR", "OUT.DIR", "ID-ADDED.DIR"}) {
+        SCOPED_TRACE(out);
+        std::vector<std::string> lines = test::resolved(test::read_dump(file(out)));
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.find(" ?dir ") != std::string::npos; }),
+                  lines.end());
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.find(" in ? ") != std::string::npos; }),
+                  lines.end());
     }
 }
 

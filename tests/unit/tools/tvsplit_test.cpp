@@ -168,7 +168,22 @@ TEST_F(Split, RefusesAnOutputThatIsTheInput) {
         EXPECT_EQ(r.status, 1) << first << " " << second;
         EXPECT_NE(r.text.find("is the same file as"), std::string::npos);
         EXPECT_EQ(test::read_bytes(in), before);
+        EXPECT_FALSE(test::exists(file("ONE.DIR")));  // nothing created
+        EXPECT_FALSE(test::exists(file("TWO.DIR")));
     }
+}
+
+TEST_F(Split, TheCommandLineGivesTheNames) {
+    std::string in = index_samples("CAT.DIR", true);
+    // "=" is the configuration file's name with .DIR; the outputs default beside
+    // the input; a fifth parameter is reported and ignored.
+    test::ToolResult r = run(run_tvsplit, {file("CAT.CNF"), "=", "*", "*", "EXTRA"}, {"", "", "", "W"});
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find("Extra command line parameter(s) starting with EXTRA ignored"),
+              std::string::npos);
+    EXPECT_NE(r.text.find(in + "\n"), std::string::npos);
+    EXPECT_EQ(test::read_dump(file("1ST_HALF.DIR")).disks.size(), 4u);
+    EXPECT_EQ(test::read_dump(file("2ND_HALF.DIR")).disks.size(), 0u);
 }
 
 TEST_F(Split, ADiskNumberOutsideTheTableIsAReadError) {
