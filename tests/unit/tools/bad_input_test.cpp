@@ -150,7 +150,8 @@ TEST_F(BadInput, RecordsPointingOutsideTheTablesPassThrough) {
     d.files[member + 1].r.disk &= ~tools::kMemberFlag;  // a stray .ID entry among members
     test::write_dump(good, d, true);
     const std::vector<std::pair<const Program*, Script>> runs = {
-        {&kPrograms[0], {{file("NO.CNF"), good, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "W"}}},
+        {&kPrograms[0],
+         {{file("NO.CNF"), good, file("ONE.DIR"), file("TWO.DIR")}, {"", "", "", "W"}}},
         {&kPrograms[1], {{file("NO.CNF"), good, good, file("OUT.DIR"), "", ""}, {}}},
         {&kPrograms[2], {{file("NO.CNF"), good}, {""}}},
     };
@@ -162,11 +163,13 @@ TEST_F(BadInput, RecordsPointingOutsideTheTablesPassThrough) {
     for (const char* out : {"ONE.DIR", "OUT.DIR", "ID-ADDED.DIR"}) {
         SCOPED_TRACE(out);
         std::vector<std::string> lines = test::resolved(test::read_dump(file(out)));
-        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                               [](const std::string& l) { return l.find(" ?dir ") != std::string::npos; }),
+        EXPECT_NE(std::find_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find(" ?dir ") != std::string::npos; }),
                   lines.end());
-        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                               [](const std::string& l) { return l.find(" in ? ") != std::string::npos; }),
+        EXPECT_NE(std::find_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find(" in ? ") != std::string::npos; }),
                   lines.end());
     }
 }

@@ -190,5 +190,35 @@ TEST_F(Merge, RefusesAnOutputThatIsAnInput) {
     EXPECT_EQ(test::read_bytes(in), before);
 }
 
+// Text fields as long as the readers take them come through whole; a category
+// longer than TVMERGE's 64 characters is cut there and the rest of its line
+// passed over, so the records after it are read from their own first byte.
+TEST_F(Merge, LongTextFieldsKeepTheRecordsInStep) {
+    std::string in = index_samples("IN.DIR", false);
+    Dump d = test::read_dump(in);
+    d.files[0].comment = std::string(1023, 'c');
+    d.files[0].category = std::string(64, 'g');
+    d.files[1].category = std::string(100, 'h');
+    test::write_dump(in, d, true);
+    test::ToolResult r = run(run_tvmerge, {file("NO.CNF"), in, in, file("OUT.DIR"), "", ""});
+    ASSERT_EQ(r.status, 0) << r.text;
+    const Dump m = test::read_dump(file("OUT.DIR"));
+    ASSERT_EQ(m.files.size(), 2 * d.files.size());
+    EXPECT_EQ(m.files[0].comment, d.files[0].comment);
+    EXPECT_EQ(m.files[0].category, d.files[0].category);
+    EXPECT_EQ(m.files[1].category, std::string(64, 'h'));
+    for (size_t i = 2; i < d.files.size(); ++i) {
+        EXPECT_EQ(m.files[i].comment, d.files[i].comment) << i;
+        EXPECT_EQ(m.files[i].category, d.files[i].category) << i;
+    }
+
+    // TVSPLIT reads categories up to 1023 characters.
+    test::ToolResult s =
+        run(tools::run_tvsplit, {file("NO.CNF"), in, file("ONE.DIR"), file("TWO.DIR")},
+            {"", "", "", "W"});
+    ASSERT_EQ(s.status, 0) << s.text;
+    EXPECT_EQ(test::resolved(test::read_dump(file("ONE.DIR"))), test::resolved(d));
+}
+
 }  // namespace
 }  // namespace tv

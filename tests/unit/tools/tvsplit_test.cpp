@@ -177,7 +177,8 @@ TEST_F(Split, TheCommandLineGivesTheNames) {
     std::string in = index_samples("CAT.DIR", true);
     // "=" is the configuration file's name with .DIR; the outputs default beside
     // the input; a fifth parameter is reported and ignored.
-    test::ToolResult r = run(run_tvsplit, {file("CAT.CNF"), "=", "*", "*", "EXTRA"}, {"", "", "", "W"});
+    test::ToolResult r =
+        run(run_tvsplit, {file("CAT.CNF"), "=", "*", "*", "EXTRA"}, {"", "", "", "W"});
     EXPECT_EQ(r.status, 0) << r.text;
     EXPECT_NE(r.text.find("Extra command line parameter(s) starting with EXTRA ignored"),
               std::string::npos);
