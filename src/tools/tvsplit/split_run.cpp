@@ -141,6 +141,7 @@ int run_tvsplit(const std::vector<std::string>& args, const ToolRun& run) {
     for (size_t i = 0; i < job.disks.size(); ++i)
         if (!order.push(0)) return fail("Not enough memory\n");
     MarkResult result = mark_disks(job.disks.data(), order.data(), job.disks.size());
+    if (!scripted()) clear_screen();  // what follows is not written over the grid
     if (result == MarkResult::Abort) {
         say("\nAborting, zero-byte output files have already been created\n");
         last_words("Aborting, zero-byte output files have already been created");
