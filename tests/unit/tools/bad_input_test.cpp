@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/db_generator.h"
 #include "platform/file.h"
 #include "tools/tvmerge/tvmerge.h"
 #include "tools/tvsplit/tvsplit.h"
@@ -172,6 +173,31 @@ TEST_F(BadInput, RecordsPointingOutsideTheTablesPassThrough) {
                       [](const std::string& l) { return l.find(" in ? ") != std::string::npos; }),
                   lines.end());
     }
+}
+
+// 1000 disks and a heap too small for a table of them: TVSPLIT cannot go on
+// without its disk table; TVMERGE goes on without its duplicate check.
+TEST_F(BadInput, AHeapTooSmallForTheDiskTables) {
+    bench::GeneratedShape g;
+    g.disks = 1000;
+    g.subdirs_per_disk = 0;
+    g.files_per_dir = 1;
+    g.members_per_disk = 0;
+    g.standard = true;
+    ASSERT_TRUE(bench::write_generated(file("MANY.DIR"), g));
+    heap_for_run = 8000;
+    test::ToolResult split = run(
+        tools::run_tvsplit, {file("NO.CNF"), file("MANY.DIR"), file("ONE.DIR"), file("TWO.DIR")},
+        {"", "", "", "W"});
+    EXPECT_EQ(split.status, 1);
+    EXPECT_NE(split.text.find("Not enough memory\n"), std::string::npos) << split.text;
+    test::ToolResult merge = run(tools::run_tvmerge, {file("NO.CNF"), file("MANY.DIR"),
+                                                      file("MANY.DIR"), file("OUT.DIR"), "", ""});
+    EXPECT_EQ(merge.status, 0) << merge.text;
+    EXPECT_NE(merge.text.find("Warning, not enough memory to do check for duplicate volume names"),
+              std::string::npos);
+    EXPECT_EQ(merge.text.find("Error: duplicate volume name"), std::string::npos);
+    EXPECT_EQ(test::read_dump(file("OUT.DIR")).disks.size(), 2000u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "platform/script_input.h"
 #include "support/console_fixture.h"
 #include "support/indexing_fixture.h"
@@ -161,6 +162,7 @@ ToolResult ToolsTest::run(tools::ToolBody body, const std::vector<std::string>& 
                           const std::vector<std::string>& lines) {
     platform::HeadlessTerminal& term = use_headless(kMethodDos);
     platform::set_script_input(platform::make_fixed_lines(lines));
+    if (heap_for_run >= 0) mem::set_budget(mem::used_bytes() + heap_for_run);
     tools::ToolRun how;
     how.pause = false;
     ToolResult r;
@@ -170,6 +172,7 @@ ToolResult ToolsTest::run(tools::ToolBody body, const std::vector<std::string>& 
     r.status = body(args, how);
     std::filesystem::current_path(was);
     platform::set_script_input(nullptr);
+    mem::set_budget(mem::default_budget());
     r.text = strip_controls(term.stream());
     return r;
 }

@@ -62,6 +62,9 @@ class ToolsTest : public ::testing::Test {
 
     std::string file(const std::string& name) const { return dir.file(name); }
     TempDir dir;
+    // Bytes of heap the next run may take beyond what is in use when it starts;
+    // negative: the whole default budget.
+    int64_t heap_for_run = -1;
 };
 
 }  // namespace tv::test
