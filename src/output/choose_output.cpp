@@ -168,5 +168,4 @@ int choose_output(bool screen_only, bool screen_geometry, bool allow_export) {
     return result;
 }
 
-
 }  // namespace tv

@@ -13,7 +13,6 @@ namespace tv {
 // paper settings; allow_export offers E.  0 ready, 1 cancelled or failed.
 int choose_output(bool screen_only, bool screen_geometry, bool allow_export);
 
-
 // Ends an output: the last form feed, the PostScript trailer, closing the stream
 // ("Output error (full disk?)" when that or any earlier write failed).  0 or 1.
 int finish_output(bool to_screen);
