@@ -3,13 +3,18 @@
 // variants, the marking screen's keys, and what it does with bad input.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
+#include "console_fixture.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "platform/terminal/keys.h"
 #include "tools/common/volume_order.h"
 #include "tools/tvsplit/mark_grid.h"
+#include "tools/tvsplit/mark_screen.h"
 #include "tools/tvsplit/tvsplit.h"
 #include "tools_fixture.h"
 
@@ -263,6 +268,30 @@ TEST(VolumeOrder, TheFourSortOptions) {
     EXPECT_EQ(tools::label_number("DISK10     "), 10);
     EXPECT_EQ(tools::label_number("A1B22      "), 1);
     EXPECT_EQ(tools::label_number("ARCHIVE    "), 0);
+}
+
+// The marking screen on a video screen: the names down the first column in
+// name order, the marked one highlighted, the key line at the foot.
+class MarkScreenTest : public test::ConsoleTest {};
+
+TEST_F(MarkScreenTest, MarkedDisksAreHighlighted) {
+    std::vector<tools::SplitDisk> disks(3);
+    const char* names[] = {"WORK       ", "GAMES      ", "LETTERS    "};
+    for (size_t i = 0; i < 3; ++i) std::memcpy(disks[i].record.name, names[i], 12);
+    std::vector<uint32_t> order(3);
+    term->push_keys({key::kDown, ' ', 'A'});  // the second by name: LETTERS
+    EXPECT_EQ(tools::mark_disks(disks.data(), order.data(), 3), tools::MarkResult::Abort);
+    EXPECT_EQ(disks[2].mark, 1);
+    EXPECT_EQ(disks[0].mark + disks[1].mark, 0);
+    flush_screen();
+    EXPECT_EQ(row(0), "GAMES");
+    EXPECT_EQ(row(1), "LETTERS");
+    EXPECT_EQ(row(2), "WORK");
+    EXPECT_EQ(row(24),
+              "space - toggle mark, arrows or PgUp/PgDn - move, S - sort, W - write, A - abort");
+    EXPECT_EQ(attr_at(0, 1), role_attribute(kRoleHighlight));
+    EXPECT_EQ(attr_at(0, 0), role_attribute(kRoleNormal));
+    EXPECT_EQ(attr_at(0, 2), role_attribute(kRoleNormal));
 }
 
 }  // namespace
