@@ -146,7 +146,7 @@ inline bool field_in_buffer(const char* p, size_t available, size_t& at, TextFie
     if (p[at] == ' ') {
         field.present = false;
         field.length = 0;
-        field.text[0] = '\0';
+        field.data = "";
         ++at;
         return true;
     }
@@ -157,8 +157,7 @@ inline bool field_in_buffer(const char* p, size_t available, size_t& at, TextFie
     size_t length = static_cast<size_t>(static_cast<const char*>(lf) - (p + start));
     field.present = true;
     field.length = length;
-    std::memcpy(field.text, p + start, length);
-    field.text[length] = '\0';
+    field.data = p + start;
     at = start + length + 1;
     return true;
 }
@@ -189,6 +188,7 @@ bool RecordReader::read_field(TextField& field, size_t capacity) {
     field.present = c != ' ';
     field.length = 0;
     field.text[0] = '\0';
+    field.data = field.text;
     if (!field.present) return true;
     if (capacity > TextField::kMaxCapacity) capacity = TextField::kMaxCapacity;
     return read_line(field.text, capacity, field.length);
@@ -266,7 +266,7 @@ bool RecordWriter::write_record(const StreamFile& r, const TextField& comment,
             continue;
         }
         b[n++] = 'C';
-        std::memcpy(b + n, field->text, field->length);
+        std::memcpy(b + n, field->data, field->length);
         n += field->length;
         b[n++] = '\n';
     }
@@ -283,7 +283,7 @@ bool RecordWriter::write_blank() {
 }
 
 bool RecordWriter::write_field(const TextField& field) {
-    return field.present ? write_text(field.text, field.length) : write_blank();
+    return field.present ? write_text(field.data, field.length) : write_blank();
 }
 
 bool RecordWriter::patch_counts(uint32_t disks, uint32_t subdirs, uint32_t files) {

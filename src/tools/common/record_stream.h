@@ -40,11 +40,14 @@ struct StreamFile {
     void set_name(const char* name, const char* ext);
 };
 
-// A comment or category field: a line of text, or none.
+// A comment or category field: a line of text, or none.  data points at the
+// text: into the stream's buffer when the whole record lay there (valid until
+// the next read from that stream), else into text.
 struct TextField {
     static constexpr size_t kMaxCapacity = 1024;
     bool present = false;
     size_t length = 0;
+    const char* data = "";
     char text[kMaxCapacity + 1] = {};
 };
 

@@ -137,7 +137,7 @@ class Merger {
             if (!category_.present && common) {
                 category_.present = true;
                 category_.length = common->size();
-                std::memcpy(category_.text, common->data(), common->size());
+                category_.data = common->data();
             }
             if (!out_.write_record(r, comment_, category_)) return write_error();
         }

@@ -64,9 +64,9 @@ Dump read_dump(const std::string& path) {
         DumpFile r;
         EXPECT_TRUE(in.read_file(r.r)) << path;
         EXPECT_TRUE(in.read_field(field, 1024));
-        if (field.present) r.comment = field.text;
+        if (field.present) r.comment = std::string(field.data, field.length);
         EXPECT_TRUE(in.read_field(field, 1024));
-        if (field.present) r.category = field.text;
+        if (field.present) r.category = std::string(field.data, field.length);
         d.files.push_back(r);
     }
     EXPECT_EQ(f->getc(), -1) << path << ": bytes after the last record";
