@@ -104,7 +104,7 @@ Step open_output(MergeJob& job, bool given) {
         if (confirm_overwrite(job.out_name.c_str()) != 0) return Step::Done;
         break;
     }
-    job.out = platform::open_file(job.out_name, platform::OpenMode::Write);
+    job.out = create_output(job.out_name);
     if (!job.out) {
         say_and_wait("Can't open output file " + job.out_name);
         return Step::Fail;

@@ -133,7 +133,7 @@ int run_tvsplit(const std::vector<std::string>& args, const ToolRun& run) {
     // Both names are checked before either file is created, so that neither can
     // destroy the other or the input.
     for (int k = 0; k < 2; ++k) {
-        job.out[k] = platform::open_file(job.out_name[k], platform::OpenMode::Write);
+        job.out[k] = create_output(job.out_name[k]);
         if (!job.out[k]) return fail("Can't open output file\n");
     }
 

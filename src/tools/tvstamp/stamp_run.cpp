@@ -190,7 +190,7 @@ int run_tvstamp(const std::vector<std::string>& args, const ToolRun& run) {
         if (same_as_another(s.out_name, {&s.in_name})) continue;
         if (confirm_overwrite(s.out_name.c_str()) == 0) break;
     }
-    s.out = platform::open_file(s.out_name, platform::OpenMode::Write);
+    s.out = create_output(s.out_name);
     if (!s.out) return fail("Can't open output file " + s.out_name + "\n");
 
     say("\nWriting to " + s.out_name + "...");

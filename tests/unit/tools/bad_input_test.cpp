@@ -1,7 +1,10 @@
 // Damaged databases and unwritable outputs: each program reports it, ends with
 // status 1 and leaves its inputs as they were.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <string>
@@ -54,13 +57,21 @@ Script damaged_run(const Program& p, const std::string& in, const std::string& g
 // answered Yes when it exists.
 Script output_run(const Program& p, const std::string& good, const std::string& out,
                   const std::string& dir) {
-    std::string cnf = dir + "/NO.CNF", yes = test::exists(out) ? "y" : "";
+    std::string cnf = dir + "/NO.CNF";
+    // The overwrite question comes only for a regular file that exists.
+    std::vector<std::string> name = {out};
+    if (platform::file_exists(out)) name.push_back("y");
     switch (p.name[2]) {
-        case 's':
-            if (p.name[3] == 'p') return {{cnf, good}, {"", out, yes, dir + "/TWO.DIR", "W"}};
-            return {{cnf, good}, {out, yes}};
+        case 's': {
+            if (p.name[3] != 'p') return {{cnf, good}, name};
+            std::vector<std::string> lines = {""};
+            lines.insert(lines.end(), name.begin(), name.end());
+            lines.insert(lines.end(), {dir + "/TWO.DIR", "W"});
+            return {{cnf, good}, lines};
+        }
         default:
-            return {{cnf, good, good}, {out, yes, "", ""}};
+            name.insert(name.end(), {"", ""});
+            return {{cnf, good, good}, name};
     }
 }
 
@@ -119,18 +130,30 @@ TEST_F(BadInput, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
     struct Place {
         const char* what;
         std::string out;
-        const char* message;
+        rlim_t size_limit;  // of the files the run writes
+        std::string message;
     };
     const std::vector<Place> places = {
-        {"a missing directory", file("nowhere/OUT.DIR"), "Can't open output file"},
-        {"a full device", "/dev/full", "output file /dev/full"},
+        {"a missing directory", file("nowhere/OUT.DIR"), RLIM_INFINITY, "Can't open output file"},
+        {"a device", "/dev/full", RLIM_INFINITY, "Can't open output file"},
+        {"a disk that fills up", file("FULL.DIR"), 1000, "output file " + file("FULL.DIR")},
     };
     for (const Program& p : kPrograms) {
         for (const Place& place : places) {
             SCOPED_TRACE(std::string(p.name) + ": " + place.what);
             platform::remove_file(file("TWO.DIR"));
+            platform::remove_file(file("FULL.DIR"));
             Script how = output_run(p, good, place.out, dir.path());
+            // Past the limit a write fails as on a full disk (EFBIG, no signal).
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit limit = saved;
+            limit.rlim_cur = place.size_limit;
+            auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &limit);
             test::ToolResult r = run(p.body, how.args, how.lines);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, old_handler);
             EXPECT_EQ(r.status, 1) << r.text;
             EXPECT_NE(r.text.find(place.message), std::string::npos) << r.text;
             EXPECT_EQ(test::read_bytes(good), bytes);
