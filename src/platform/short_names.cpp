@@ -1,5 +1,6 @@
 #include "platform/short_names.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,15 +66,32 @@ Basis basis_of(std::string_view name) {
         b.base = dos_letters(rest.substr(0, dot), kBaseLength);
         b.ext = dos_letters(rest.substr(dot + 1), kExtLength);
     }
-    if (b.base.empty()) b.base = "_";
+    if (b.base.empty()) b.base.push_back('_');
     return b;
 }
 
-std::string with_tail(const Basis& b, int n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string name = b.base.substr(0, kBaseLength - tail.size()) + tail;
-    if (!b.ext.empty()) name += "." + b.ext;
+// A generated name: the basis cut to make room for a tail of `width` characters
+// ("~" and the digits of n), then the extension.
+std::string with_tail(const Basis& b, size_t width, int n) {
+    std::string name = b.base.substr(0, kBaseLength - width);
+    name += '~';
+    name += std::to_string(n);
+    if (!b.ext.empty()) {
+        name += '.';
+        name += b.ext;
+    }
     return name;
+}
+
+// Every basis whose first letters, tail width and extension are the same offers
+// the same candidates for that width, so the lowest tail not yet known to be taken
+// is kept per such key: each candidate is tried at most once per directory.
+std::string collision_key(const Basis& b, size_t width) {
+    std::string key = b.base.substr(0, kBaseLength - width);
+    key += static_cast<char>('0' + width);
+    key += '.';
+    key += b.ext;
+    return key;
 }
 
 }  // namespace
@@ -114,18 +132,21 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& sort
         if (is_short_name(upper) && taken.insert(upper).second) dos[i] = std::move(upper);
     }
 
-    // The next tail to try for each basis, so that many siblings on one basis
-    // do not test every lower tail again.
+    // The lowest free tail for each name, widths from "~1" to "~999999".
     std::unordered_map<std::string, int> next_tail;
     for (size_t i = 0; i < sorted_names.size(); ++i) {
         if (!dos[i].empty()) continue;
         Basis b = basis_of(sorted_names[i]);
-        int& n = next_tail.try_emplace(b.base + "." + b.ext, 1).first->second;
-        for (; n <= kMaxTail; ++n) {
-            std::string candidate = with_tail(b, n);
-            if (taken.insert(candidate).second) {
-                dos[i] = std::move(candidate);
-                break;
+        int first = 1;
+        for (size_t width = 2; dos[i].empty() && first <= kMaxTail; ++width, first *= 10) {
+            int last = std::min(first * 10 - 1, kMaxTail);
+            int& n = next_tail.try_emplace(collision_key(b, width), first).first->second;
+            for (; n <= last; ++n) {
+                std::string candidate = with_tail(b, width, n);
+                if (taken.insert(candidate).second) {
+                    dos[i] = std::move(candidate);
+                    break;
+                }
             }
         }
     }
