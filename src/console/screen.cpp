@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/settings.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {
