@@ -26,14 +26,14 @@
 #include <vector>
 
 #include "app/config_file.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "app/size_limits.h"
 #include "bench_table.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "console/screen.h"
 #include "platform/file.h"
-#include "platform/headless_terminal.h"
+#include "platform/terminal/headless_terminal.h"
 #include "platform/memory.h"
 
 namespace {
