@@ -26,15 +26,15 @@
 #include <vector>
 
 #include "app/config_file.h"
-#include "core/settings.h"
 #include "app/size_limits.h"
 #include "bench_table.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/file.h"
-#include "platform/terminal/headless_terminal.h"
 #include "platform/memory.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace {
 
@@ -86,7 +86,20 @@ double median(std::vector<double> v) {
 struct Side {
     std::vector<std::string> args;
     std::string in = "/dev/null", out = "/dev/null";
+    std::string made;  // a file the run makes: removed before each run
 };
+
+// A peer run with its output discarded.
+Side command(std::vector<std::string> args) {
+    Side s;
+    s.args = std::move(args);
+    return s;
+}
+
+Outcome run(const Side& side, const std::string& cwd) {
+    if (!side.made.empty()) fs::remove(side.made);
+    return run(side.args, cwd, side.in, side.out);
+}
 
 struct Paired {
     double ours_ms, peer_ms, ours_mb, peer_mb;
@@ -98,11 +111,11 @@ Paired paired(const std::string& cwd, const Side& ours, const Side& peer, int ro
     for (int i = 0; i < rounds; ++i) {
         Outcome x, y;
         if (i % 2 == 0) {
-            x = run(ours.args, cwd, ours.in, ours.out);
-            y = run(peer.args, cwd, peer.in, peer.out);
+            x = run(ours, cwd);
+            y = run(peer, cwd);
         } else {
-            y = run(peer.args, cwd, peer.in, peer.out);
-            x = run(ours.args, cwd, ours.in, ours.out);
+            y = run(peer, cwd);
+            x = run(ours, cwd);
         }
         a.push_back(x.ms);
         b.push_back(y.ms);
@@ -182,9 +195,9 @@ void write_configuration(const std::string& path) {
     tv::write_configuration_file(path);
 }
 
-// A catalogue of 16,383 files on 300 disks with comments of comment_length
-// characters and categories (and 16,383 folders when full), saved as path.
-bool write_catalogue(const std::string& path, size_t comment_length, bool full) {
+// A full catalogue: 16,383 files with comments of 1,023 characters and categories,
+// 16,383 folders, 300 disks; saved as path.
+bool write_full_catalogue(const std::string& path) {
     tv::free_catalog();
     tv::Settings& s = tv::settings();
     s.max_files = 16384;
@@ -193,13 +206,13 @@ bool write_catalogue(const std::string& path, size_t comment_length, bool full) 
     s.max_comment_length = 1023;
     if (!tv::allocate_tables()) return false;
     tv::Catalog& c = tv::catalog();
-    std::string comment(comment_length, 'c'), category(full ? 64 : 8, 'k');
+    std::string comment(1023, 'c'), category(64, 'k');
     for (uint16_t d = 0; d < 300; ++d) {
         std::snprintf(c.disk_table[d].name, sizeof c.disk_table[d].name, "DISK%07u", d);
         c.disk_table[d].total_bytes = 1457664;
     }
     c.disk_count = 300;
-    uint16_t subdirs = full ? 16383 : 300;
+    const uint16_t subdirs = 16383;
     for (uint16_t d = 1; d < subdirs; ++d) {
         c.subdir_disks[d] = static_cast<uint16_t>(d * 300 / subdirs);
         c.subdir_paths[d] = tv::mem::copy_text(("\\DIR" + std::to_string(d) + "\\SUB").c_str());
@@ -275,7 +288,7 @@ int main(int argc, char** argv) {
         make_tree(tree);
         sleep(3);  // folders are read once they have settled
         Paired p = paired(dir, ours({"--drive", "A=" + tree, "BENCH.CNF", "NEW.DIR"}, index_keys),
-                          Side{{"find", tree, "-printf", "%s %t %p\n"}}, rounds);
+                          command({"find", tree, "-printf", "%s %t %p\n"}), rounds);
         summary_row("index 16,000 files in 600 folders vs find -printf", p.ours_ms, p.peer_ms, "ms",
                     1.5);
     }
@@ -283,9 +296,9 @@ int main(int argc, char** argv) {
         std::string folder = dir + "/long" + std::to_string(entries);
         make_empty_files(folder, "file%d.txt", 10000, entries);
         sleep(3);
-        Paired p =
-            paired(dir, ours({"--drive", "A=" + folder, "BENCH.CNF", "NEW.DIR"}, index_keys),
-                   Side{{"find", folder, "-printf", "%s %t %p\n"}}, entries > 20000 ? 5 : rounds);
+        Paired p = paired(dir, ours({"--drive", "A=" + folder, "BENCH.CNF", "NEW.DIR"}, index_keys),
+                          command({"find", folder, "-printf", "%s %t %p\n"}),
+                          entries > 20000 ? 5 : rounds);
         char work[96];
         std::snprintf(work, sizeof work, "index one folder of %d long names vs find", entries);
         summary_row(work, p.ours_ms, p.peer_ms, "ms", 1.5);
@@ -296,7 +309,7 @@ int main(int argc, char** argv) {
     std::string image = dir + "/full144.img";
     if (make_image(dir, image)) {
         Paired p = paired(dir, ours({"--drive", "A=" + image, "BENCH.CNF", "NEW.DIR"}, " ai \r"),
-                          Side{{"mdir", "-/", "-a", "-i", image, "::"}}, rounds);
+                          command({"mdir", "-/", "-a", "-i", image, "::"}), rounds);
         summary_row("index a full 1.44 MB image vs mdir -/ -a", p.ours_ms, p.peer_ms, "ms", 1.0,
                     GoalKind::kBelow);
     } else {
@@ -304,31 +317,49 @@ int main(int argc, char** argv) {
     }
 
     // Loading a full catalogue at start-up against cat reading it.
-    if (write_catalogue(dir + "/FULL.DIR", 1023, true)) {
+    if (write_full_catalogue(dir + "/FULL.DIR")) {
         Paired p = paired(dir, ours({"BENCH.CNF", "FULL.DIR"}, ""),
-                          Side{{"cat", dir + "/FULL.DIR"}}, rounds);
+                          command({"cat", dir + "/FULL.DIR"}), rounds);
         char work[96];
         std::snprintf(work, sizeof work, "load a full catalogue (%.1f MB) vs cat",
                       fs::file_size(dir + "/FULL.DIR") / 1e6);
         summary_row(work, p.ours_ms, p.peer_ms, "ms", 2.5);
     }
 
-    // Listing every file to a disk file against cat writing the same bytes.
-    if (write_catalogue(dir + "/LIST.DIR", 40, false)) {
+    // Listing every file of the full catalogue to a disk file against cat writing
+    // the same bytes to a new file.
+    {
         // "Select/sort/Print": every file (options, file names and sort left as they
         // are), to the disk file LIST.TXT with headers.
-        Side list = ours({"BENCH.CNF", "LIST.DIR"}, "pp\r\r\rdLIST.TXT\r\r");
-        run(list.args, dir, list.in, "/dev/null");
-        if (fs::exists(dir + "/LIST.TXT") && fs::file_size(dir + "/LIST.TXT") > 0) {
-            Paired p =
-                paired(dir, list, Side{{"cat", dir + "/LIST.TXT"}, "/dev/null", dir + "/COPY.TXT"},
-                       rounds);
-            Paired load = paired(dir, ours({"BENCH.CNF", "LIST.DIR"}, ""), Side{{"true"}},
-                                 std::min(rounds, 5));
-            std::printf("  listing of %.1f MB; start-up and load alone take %.1f ms\n",
-                        fs::file_size(dir + "/LIST.TXT") / 1e6, load.ours_ms);
-            summary_row("list 16,383 files to a file vs cat writing it", p.ours_ms, p.peer_ms, "ms",
-                        3.0);
+        Side list = ours({"BENCH.CNF", "FULL.DIR"}, "pp\r\r\rdLIST.TXT\r\r");
+        list.made = dir + "/LIST.TXT";
+        run(list, dir);
+        if (fs::exists(list.made) && fs::file_size(list.made) > 0) {
+            Side cat = command({"cat", list.made});
+            cat.out = cat.made = dir + "/COPY.TXT";
+            // The listing's own time: each round also starts the program to its menu
+            // with the same catalogue, and that is taken off.
+            Side load = ours({"BENCH.CNF", "FULL.DIR"}, "");
+            std::vector<double> own, whole, peer;
+            for (int i = 0; i < rounds; ++i) {
+                double l = 0, w = 0, c = 0;
+                if (i % 2 == 0) {
+                    l = run(load, dir).ms;
+                    w = run(list, dir).ms;
+                    c = run(cat, dir).ms;
+                } else {
+                    c = run(cat, dir).ms;
+                    w = run(list, dir).ms;
+                    l = run(load, dir).ms;
+                }
+                own.push_back(w - l);
+                whole.push_back(w);
+                peer.push_back(c);
+            }
+            std::printf("  listing of %.1f MB; the whole process takes %.1f ms\n",
+                        fs::file_size(list.made) / 1e6, median(whole));
+            summary_row("list 16,383 files to a file (less the load) vs cat", median(own),
+                        median(peer), "ms", 3.0);
         } else {
             std::printf("listing: no LIST.TXT written\n");
         }
@@ -340,7 +371,7 @@ int main(int argc, char** argv) {
         make_empty_files(folder, "entry%07d.dat", 0, 1000000);
         sleep(3);
         Paired p = paired(dir, ours({"--drive", "A=" + folder, "BENCH.CNF", "NEW.DIR"}, index_keys),
-                          Side{{"find", folder, "-printf", "%s %t %p\n"}}, 3);
+                          command({"find", folder, "-printf", "%s %t %p\n"}), 3);
         summary_row("peak memory, folder of 1,000,000 entries vs find", p.ours_mb, p.peer_mb, "MB",
                     2.0);
     }

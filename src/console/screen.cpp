@@ -428,6 +428,10 @@ void make_room(int n) {
 
 void place_cursor(bool flag) {
     if (!flag) return;
+    // The "DOS" method comes here for every character: the clock is read for one
+    // in 64 of them only.
+    static unsigned calls = 0;
+    if (!video_method() && ++calls % 64 != 0) return;
     auto now = std::chrono::steady_clock::now();
     if (now - last_flush > std::chrono::milliseconds(40)) flush_screen();
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/settings.h"
@@ -14,6 +15,24 @@ void brackets(int delimiter, char& open, char& close) {
         open = kOpen[delimiter];
         close = kClose[delimiter];
     }
+}
+
+// Copies n characters as printable() gives them, eight at a time where none of
+// the eight is a control byte (comments are long and rarely hold one).
+void copy_printable(const char* from, size_t n, char* to) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        // A byte below 32 sets its high bit in this (bytes of 128 and more do not).
+        if (((word - kOnes * 32) & ~word & kHigh) == 0) {
+            std::memcpy(to + i, &word, 8);
+        } else {
+            for (size_t j = i; j < i + 8; ++j) to[j] = printable(from[j]);
+        }
+    }
+    for (; i < n; ++i) to[i] = printable(from[i]);
 }
 
 }  // namespace
@@ -83,12 +102,16 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
 
     size_t rest = e.text.size();  // the start of the field's text not yet placed
     if (len > 0) {
-        std::string piece;
-        if (open) piece += open;
-        for (size_t i = 0; i < len; ++i) piece += printable(text[i]);
-        if (close) piece += close;
-        piece.resize(static_cast<size_t>(field_length), ' ');
-        e.text += piece;
+        // The brackets and the text, cut or filled with blanks to the field's length.
+        const size_t total = static_cast<size_t>(field_length);
+        e.text.resize(rest + total, ' ');
+        char* out = e.text.data() + rest;
+        size_t n = 0;
+        if (open && n < total) out[n++] = open;
+        const size_t take = std::min(len, total - n);
+        copy_printable(text, take, out + n);
+        n += take;
+        if (close && n < total) out[n++] = close;
     }
 
     bool split = false;  // this field has made a line break of its own

@@ -35,8 +35,8 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr size_t kReadChunk = 4096;
 // The "DOS" stream is sent in writes of up to this many bytes; what is held is
-// sent before any wait for a key, and at the latest this long after it was written
-// while the program works on without waiting.
+// sent before any wait for a key, on flush(), and when a look at the keyboard
+// comes this long after it was written.
 constexpr size_t kStreamBuffer = 16384;
 constexpr auto kStreamHoldLimit = std::chrono::milliseconds(20);
 // A look at the keyboard that does not wait (between the entries of a listing)
@@ -240,9 +240,7 @@ void PosixTerminal::write_stream(void (DosStream::*part)(const char*, size_t, st
     dos_.set_line_feed_adds_return(out_tty_ && raw_output_);
     if (stream_out_.empty()) stream_held_since_ = Clock::now();
     (dos_.*part)(bytes, n, stream_out_);
-    if (stream_out_.size() >= kStreamBuffer ||
-        Clock::now() - stream_held_since_ >= kStreamHoldLimit)
-        flush();
+    if (stream_out_.size() >= kStreamBuffer) flush();
     stream_written_ = true;
 }
 

@@ -198,6 +198,8 @@ TEST_F(LayoutTest, TextFieldsWrapAtTheLastBlankThatFits) {
          "a\x01"
          "b\fc\td\ne\x1b",
          "README   TXT  a?b?c?d?e?", 1},
+        {"a control byte after clean runs; bytes from 127 up stay", 2, 0, 0, false,
+         "plain text!\x02 more\x7f\x80", "README   TXT  plain text!? more\x7f\x80", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
