@@ -13,6 +13,12 @@ namespace tv::bench {
 // (kAtMost) or strictly below it (kBelow).
 enum class GoalKind { kAtMost, kBelow };
 
+inline const char* summary_heading() {
+    return "| work                                                 |       ours    "
+           "|       peer    |   ratio | goal     | holds|\n";
+}
+
+// One measured work: prints its row, and appends it to the summary file.
 inline void summary_row(const std::string& work, double ours, double peer, const char* unit,
                         double goal, GoalKind kind = GoalKind::kAtMost) {
     double ratio = peer > 0 ? ours / peer : 0;
@@ -26,16 +32,12 @@ inline void summary_row(const std::string& work, double ours, double peer, const
     std::fflush(stdout);
     if (const char* path = std::getenv("TV_BENCH_SUMMARY")) {
         if (std::FILE* f = std::fopen(path, "a")) {
+            std::fseek(f, 0, SEEK_END);
+            if (std::ftell(f) == 0) std::fputs(summary_heading(), f);
             std::fputs(line, f);
             std::fclose(f);
         }
     }
-}
-
-inline const char* summary_heading() {
-    return "| work                                                 |       ours    |       peer    "
-           "|"
-           "   ratio | goal     | holds|\n";
 }
 
 }  // namespace tv::bench
