@@ -23,6 +23,9 @@ namespace {
 
 // A level's work buffers hold "X:", the longest path kept, a backslash and "*.*".
 constexpr size_t kPathBuffer = 2 + kMaxSubdirPath + 1 + 3 + 1;
+// A folder of more entries than this is searched once per scan rather than held
+// (a million entries would take 24 MB, and a stat each before the first is used).
+constexpr size_t kMostHeldEntries = 4096;
 
 void out_of_memory() {
     show_message("Out of memory in routine tvlifl", 0);
@@ -91,10 +94,11 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
 
     const bool listing = mode == IndexMode::Listing;
     EntryList entries;
-    find_entries(search_spec.get(), entries);
+    const EntryList* held =
+        find_entries(search_spec.get(), entries, kMostHeldEntries) ? &entries : nullptr;
     if (!directories_only) {
         uint16_t first = c.file_count;
-        HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, &entries);
+        HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, held);
         if (!files) return out_of_memory();
         if (c.limit_reached) return;
         if (!files.get()[0]) {
@@ -107,7 +111,7 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
         }
     }
 
-    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, &entries);
+    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, held);
     entries = EntryList();
     if (!dirs) return out_of_memory();
     const size_t path_len = std::strlen(path);

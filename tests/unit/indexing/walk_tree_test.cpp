@@ -137,6 +137,22 @@ TEST_F(WalkTree, LimitsStopTheWalkAndKeepWhatWasCommitted) {
         EXPECT_EQ(catalog().subdir_paths[i], nullptr);
 }
 
+// A folder too large to hold is searched by each scan: its files and its
+// subdirectories are found just the same, in the same order.
+TEST_F(WalkTree, AFolderOfManyEntriesIsWalkedLikeASmallOne) {
+    settings().make_id_entries = 0;
+    test::make_tables(5000, 60, 20);
+    for (int i = 0; i < 4200; ++i) tree.file("big/f" + std::to_string(10000 + i) + ".txt");
+    tree.file("big/sub/inner.txt");
+    walk();
+    Lines records = test::record_lines();
+    ASSERT_EQ(records.size(), 4201u);
+    EXPECT_EQ(records.front(), "F10000.TXT \\BIG");
+    EXPECT_EQ(records[4199], "F14199.TXT \\BIG");
+    EXPECT_EQ(records.back(), "INNER.TXT \\BIG\\SUB");
+    EXPECT_EQ(test::subdir_lines(), (Lines{"\\BIG", "\\BIG\\SUB"}));
+}
+
 // The database file holds paths of at most 254 characters: the walk does not go
 // below a directory whose path would be longer, says so, and goes on.
 TEST_F(WalkTree, PathsTooLongForTheDatabaseAreNotEntered) {
