@@ -4,11 +4,11 @@
 // ending when the keys run out, against find, mdir and cat.  Each round runs both
 // sides, in turn first, and the table gives the medians.
 //
-//   bench_whole_process [ROUNDS] [--huge] [--keep]
+//   bench_whole_process [ROUNDS] [--no-huge] [--keep]
 //
-// --huge adds the folder of 1,000,000 entries (peak memory against find); it takes
-// a minute to make; --keep leaves the inputs for a look.  TV_BENCH_TALLYVOL names another tallyvol
-// binary to measure.
+// --no-huge leaves out the folder of 1,000,000 entries (peak memory against find),
+// which takes a minute to make; --keep leaves the inputs for a look.
+// TV_BENCH_TALLYVOL names another tallyvol binary to measure.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -244,10 +244,10 @@ std::string tallyvol_binary() {
 
 int main(int argc, char** argv) {
     int rounds = 21;
-    bool huge = false, keep = false;
+    bool huge = true, keep = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--huge") == 0)
-            huge = true;
+        if (std::strcmp(argv[i], "--no-huge") == 0)
+            huge = false;
         else if (std::strcmp(argv[i], "--keep") == 0)
             keep = true;
         else
