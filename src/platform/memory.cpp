@@ -26,6 +26,7 @@ struct Region {
     size_t capacity, used = 0;
     size_t live = 0;
     bool open = true;  // the arena still carves from it
+    Region *previous = nullptr, *next = nullptr;
 };
 
 int64_t budget = default_budget();
@@ -33,6 +34,9 @@ int64_t in_use = 0;
 
 // The region texts are carved from while a TextArena lives, and its size.
 Region* carving = nullptr;
+// Every region that still holds texts, linked from here: the texts' headers name
+// their region, but nothing outside the regions would.
+Region* first_region = nullptr;
 size_t region_size = 0;
 int arenas = 0;
 
@@ -44,11 +48,17 @@ Region* new_region(size_t at_least) {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
 
-    return new Region{static_cast<char*>(p), size};
+    auto* r = new Region{static_cast<char*>(p), size};
+    r->next = first_region;
+    if (first_region) first_region->previous = r;
+    first_region = r;
+    return r;
 }
 
 void free_region(Region* r) {
     munmap(r->base, r->capacity);
+    (r->previous ? r->previous->next : first_region) = r->next;
+    if (r->next) r->next->previous = r->previous;
     delete r;
 }
 
