@@ -31,6 +31,13 @@ struct Region {
 
 int64_t budget = default_budget();
 int64_t in_use = 0;
+uint64_t asked = 0;
+uint64_t failing = 0;  // the count of the allocation that fails; 0: none
+
+// Counts an allocation; true when the test mode makes this one fail.
+bool injected_failure() {
+    return ++asked == failing;
+}
 
 // The region texts are carved from while a TextArena lives, and its size.
 Region* carving = nullptr;
@@ -82,8 +89,8 @@ Header* carve(size_t n) {
     return h;
 }
 
-void* take(size_t n, bool cleared) {
-    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+// A heap block of its own for n bytes the budget has room for.
+void* heap_block(size_t n, bool cleared) {
     auto* h = static_cast<Header*>(cleared ? std::calloc(1, sizeof(Header) + n)
                                            : std::malloc(sizeof(Header) + n));
     if (!h) return nullptr;
@@ -93,12 +100,18 @@ void* take(size_t n, bool cleared) {
     return h + 1;
 }
 
+void* take(size_t n, bool cleared) {
+    if (injected_failure()) return nullptr;
+    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+    return heap_block(n, cleared);
+}
+
 // A text's block: carved while an arena lives, else a heap block of its own.
 char* take_text(size_t n) {
-    if (!carving) return static_cast<char*>(take(n, false));
+    if (injected_failure()) return nullptr;
     if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
-    Header* h = carve(n);
-    if (!h) return static_cast<char*>(take(n, false));
+    Header* h = carving ? carve(n) : nullptr;
+    if (!h) return static_cast<char*>(heap_block(n, false));
     h->size = n;
     in_use += static_cast<int64_t>(n);
     return reinterpret_cast<char*>(h + 1);
@@ -149,17 +162,18 @@ void release(void* p) {
 
 void* resize(void* p, size_t n) {
     if (!p) return alloc(n);
+    if (injected_failure()) return nullptr;
     Header* h = static_cast<Header*>(p) - 1;
+    int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(h->size);
+    if (grow > budget - in_use) return nullptr;
     if (h->region) {
         // An arena text moves to a block of its own.
-        void* moved = alloc(n);
+        void* moved = heap_block(n, false);
         if (!moved) return nullptr;
         std::memcpy(moved, p, std::min(n, h->size));
         release(p);
         return moved;
     }
-    int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(h->size);
-    if (grow > budget - in_use) return nullptr;
     auto* moved = static_cast<Header*>(std::realloc(h, sizeof(Header) + n));
     if (!moved) return nullptr;
     moved->size = n;
@@ -188,6 +202,13 @@ int64_t used_bytes() {
 }
 void set_budget(int64_t bytes) {
     budget = bytes;
+}
+
+void fail_allocation(uint64_t n) {
+    failing = n == 0 ? 0 : asked + n;
+}
+uint64_t allocation_count() {
+    return asked;
 }
 
 }  // namespace tv::mem
