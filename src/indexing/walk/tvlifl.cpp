@@ -1,5 +1,6 @@
 #include "indexing/walk/tvlifl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,9 +24,11 @@ namespace {
 
 // A level's work buffers hold "X:", the longest path kept, a backslash and "*.*".
 constexpr size_t kPathBuffer = 2 + kMaxSubdirPath + 1 + 3 + 1;
-// A folder of more entries than this is searched once per scan rather than held
-// (a million entries would take 24 MB, and a stat each before the first is used).
-constexpr size_t kMostHeldEntries = 4096;
+// One search serves both scans of a folder of up to this many entries, or of as
+// many as the file table has room for; a larger folder is searched once per scan,
+// and the files scan then stops at the file limit (a million entries would take
+// 24 MB, and a stat each, before the first is used).
+constexpr size_t kFewestHeldEntries = 4096;
 
 void out_of_memory() {
     show_message("Out of memory in routine tvlifl", 0);
@@ -94,8 +97,9 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
 
     const bool listing = mode == IndexMode::Listing;
     EntryList entries;
-    const EntryList* held =
-        find_entries(search_spec.get(), entries, kMostHeldEntries) ? &entries : nullptr;
+    const size_t room = static_cast<size_t>(c.max_files - c.file_count);
+    const size_t most = std::max(kFewestHeldEntries, room);
+    const EntryList* held = find_entries(search_spec.get(), entries, most) ? &entries : nullptr;
     if (!directories_only) {
         uint16_t first = c.file_count;
         HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, held);
