@@ -27,7 +27,7 @@ std::string format(const char* fmt, auto... values) {
 }
 
 void write_string(const std::string& text, int dest) {
-    for (char c : text) write_char(static_cast<unsigned char>(c), dest);
+    write_chars(text.data(), text.size(), dest);
 }
 
 void empty_lines(int n, int dest) {
@@ -192,15 +192,17 @@ bool print_column_page(ColumnRun& run) {
     const int margin = output_target().left_margin;
     run.page->begin_rows();
     bool aborted = false;
+    std::string row;  // one buffer for every row of the page
+    row.reserve(static_cast<size_t>(run.columns_in_use) * static_cast<size_t>(cw + 2));
     for (int r = 0; r < run.rows() && !aborted; ++r) {
-        std::string row;
+        row.clear();
         for (int c = 0; c < run.columns_in_use; ++c) {
             bool continued = false;
             std::string_view part = run.page->next_line(c, continued);
-            std::string cell = continued ? std::string(static_cast<size_t>(indent), ' ') : "";
-            cell.append(part);
-            cell.resize(static_cast<size_t>(cw + 2), ' ');
-            row += cell;
+            const size_t cell_end = row.size() + static_cast<size_t>(cw + 2);
+            if (continued) row.append(static_cast<size_t>(indent), ' ');
+            row.append(part.substr(0, cell_end > row.size() ? cell_end - row.size() : 0));
+            row.resize(cell_end, ' ');
         }
         while (!row.empty() && row.back() == ' ') row.pop_back();
         if (covers) {
