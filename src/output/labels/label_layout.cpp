@@ -147,7 +147,8 @@ void print_label_row(const LabelRow& row, int dest) {
     const int margin = output_target().left_margin;
     for (int i = 0; i < g.printable; ++i) {
         write_spaces(margin, dest);
-        for (char c : row.line(i)) write_char(static_cast<unsigned char>(c), dest);
+        const std::string_view line = row.line(i);
+        write_chars(line.data(), line.size(), dest);
         newline(dest);
     }
     for (int i = g.printable; i < g.length; ++i) newline(dest);
