@@ -1,12 +1,16 @@
 // The multi-column listing of 16383 files in 4 columns to a disk file, against the
-// single-column listing of the same files to a disk file, side by side (goal: at
-// most 1.5 times it, the page being composed once in memory).
+// single-column listing of the same files to a disk file, in turn, medians of 9
+// runs (goal: at most 1.5 times it, the page being composed once in memory).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "bench_table.h"
 
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
@@ -87,8 +91,8 @@ int main() {
     if (!mkdtemp(dir)) return 1;
     const std::string single = std::string(dir) + "/SINGLE.TXT";
     const std::string columns = std::string(dir) + "/COLUMNS.TXT";
-    const int kRuns = 5;
-    double single_ms = 0, columns_ms = 0;
+    const int kRuns = 9;
+    std::vector<double> single_ms, columns_ms;
     for (int run = 0; run < kRuns; ++run) {
         std::remove(single.c_str());
         std::remove(columns.c_str());
@@ -96,17 +100,20 @@ int main() {
         term.type("\r\rd" + single + "\r\r");
         auto t = Clock::now();
         list_files(kSelectSortPrint);
-        single_ms += ms_since(t);
+        single_ms.push_back(ms_since(t));
         term.type("4\rd" + columns + "\r\r\r\r");
         t = Clock::now();
         print_columns(kColumnListing);
-        columns_ms += ms_since(t);
+        columns_ms.push_back(ms_since(t));
     }
-    std::printf(
-        "%d files to a disk file: one column %.1f ms (%ld bytes), four columns %.1f ms "
-        "(%ld bytes): %.2f times (goal at most 1.5)\n",
-        kFiles, single_ms / kRuns, file_size(single), columns_ms / kRuns, file_size(columns),
-        columns_ms / single_ms);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("%d files to a disk file: one column %ld bytes, four columns %ld bytes\n", kFiles,
+                file_size(single), file_size(columns));
+    tv::bench::summary_row("4 columns of 16,383 files to a file vs 1 column", median(columns_ms),
+                           median(single_ms), "ms", 1.5);
     std::remove(single.c_str());
     std::remove(columns.c_str());
     std::remove(dir);
