@@ -14,6 +14,7 @@
 // before it stay.
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -99,9 +100,32 @@ const char* corrupted_text(LibraryFormat format) {
     }
 }
 
+// The library gives names in the character set of the locale in force, and none
+// at all for a name it cannot convert (in the "C" locale, any name beyond ASCII
+// held as Unicode, as RAR keeps them).  While an archive is listed, this thread's
+// locale is UTF-8: every name comes out, as UTF-8.
+class Utf8Names {
+  public:
+    Utf8Names() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
+        if (utf8_) previous_ = uselocale(utf8_);
+    }
+    ~Utf8Names() {
+        if (!utf8_) return;
+        uselocale(previous_);
+        freelocale(utf8_);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+  private:
+    locale_t utf8_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
 // What a member's header gives, before it becomes a record.
 struct MemberInfo {
     std::string long_name;  // the name after the last separator, as stored (UTF-8)
+    bool is_root = false;   // the root directory itself (".", as ISO 9660 files list it)
     bool is_directory = false;
     uint32_t size = 0;
     uint16_t date = 0, time = 0;
@@ -112,12 +136,13 @@ MemberInfo member_info(archive_entry* entry) {
     const char* path = archive_entry_pathname_utf8(entry);
     if (!path) path = archive_entry_pathname(entry);
     std::string stored = path ? path : "";
+    m.is_root = stored == "." || stored == "./" || stored == "/";
     while (!stored.empty() && (stored.back() == '/' || stored.back() == '\\')) stored.pop_back();
     size_t slash = stored.find_last_of("/\\");
     m.long_name = slash == std::string::npos ? stored : stored.substr(slash + 1);
     m.is_directory = archive_entry_filetype(entry) == AE_IFDIR ||
                      (path && path[0] && (path[std::strlen(path) - 1] == '/'));
-    if (archive_entry_size_is_set(entry)) {
+    if (archive_entry_size_is_set(entry) && !m.is_directory) {
         la_int64_t size = archive_entry_size(entry);
         m.size = size < 0 ? 0
                  : size > std::numeric_limits<uint32_t>::max()
@@ -147,6 +172,7 @@ bool record_member(const ArchiveJob& job, const MemberInfo& m) {
 }  // namespace
 
 void library_members(platform::File& file, const ArchiveJob& job, LibraryFormat format) {
+    Utf8Names utf8_names;
     archive* a = archive_read_new();
     if (!a) return;
     enable_formats(a, format);
@@ -166,7 +192,9 @@ void library_members(platform::File& file, const ArchiveJob& job, LibraryFormat 
             break;
         }
         listed_any = true;
-        if (!record_member(job, member_info(entry)) || memory_almost_out()) break;
+        MemberInfo m = member_info(entry);
+        if (m.is_root) continue;
+        if (!record_member(job, m) || memory_almost_out()) break;
     }
     bool unrecognised = archive_errno(a) == kUnrecognisedFormat;
     archive_read_free(a);
