@@ -68,6 +68,18 @@ std::string without_version(std::string name) {
     return name;
 }
 
+// The DOS date and time of a local time as the library gives it, kept within
+// what DOS dates hold (1980 to 2107).
+DosStamp dos_stamp_of(const struct tm& t) {
+    int year = t.tm_year + 1900;
+    if (year < 1980) return {static_cast<uint16_t>(1 << 5 | 1), 0};
+    if (year > 2107)
+        return {static_cast<uint16_t>(127 << 9 | 12 << 5 | 31),
+                static_cast<uint16_t>(23 << 11 | 59 << 5 | 29)};
+    return {static_cast<uint16_t>((year - 1980) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday),
+            static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | std::min(t.tm_sec, 59) / 2)};
+}
+
 // The components of a DOS path.
 std::vector<std::string> components(std::string_view path) {
     std::vector<std::string> out;
@@ -113,9 +125,7 @@ bool IsoVolume::read_directory(Directory& out) {
             st->rr.b3_rock == yep ? std::string(st->filename) : without_version(st->filename);
         e.found.attrib = e.is_directory ? kAttrDirectory : kAttrReadOnly;
         e.found.size = e.is_directory ? 0 : st->size;
-        struct tm local = st->tm;
-        local.tm_isdst = -1;
-        DosStamp stamp = dos_stamp(std::mktime(&local));
+        DosStamp stamp = dos_stamp_of(st->tm);
         e.found.date = stamp.date;
         e.found.time = stamp.time;
         out.entries.push_back(std::move(e));
