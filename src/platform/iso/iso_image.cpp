@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/critical_error.h"
+#include "platform/iso/iso_records.h"
 #include "platform/iso/iso_volume.h"
 
 namespace tv::platform {
@@ -24,8 +25,14 @@ std::shared_ptr<iso9660_t> open_with(const std::string& host_path, iso_extension
     return std::shared_ptr<iso9660_t>(iso, [](iso9660_t* p) { iso9660_close(p); });
 }
 
-// Whether the root directory carries Rock Ridge names.
-bool has_rock_ridge(iso9660_t* iso) {
+// Whether the root directory carries Rock Ridge names (a root whose records are
+// not sound carries none; the volume reports it when it is listed).
+bool has_rock_ridge(iso9660_t* iso, uint32_t image_sectors) {
+    iso9660_stat_t* root = iso9660_ifs_stat(iso, "/");
+    if (!root) return false;
+    bool sound = directory_records_sound(iso, root->lsn, root->size, image_sectors, true);
+    iso9660_stat_free(root);
+    if (!sound) return false;
     CdioList_t* list = iso9660_ifs_readdir(iso, "/");
     if (!list) return false;
     bool rock = false;
@@ -57,13 +64,13 @@ std::unique_ptr<Volume> open_iso_image(const std::string& host_path) {
         return nullptr;
     }
     // Rock Ridge names are the fullest; without them, Joliet's.
+    auto sectors = static_cast<uint32_t>(std::min<off_t>(st.st_size / ISO_BLOCKSIZE, UINT32_MAX));
     auto iso = open_with(host_path, ISO_EXTENSION_ROCK_RIDGE);
-    if (iso && !has_rock_ridge(iso.get())) iso = open_with(host_path, ISO_EXTENSION_ALL);
+    if (iso && !has_rock_ridge(iso.get(), sectors)) iso = open_with(host_path, ISO_EXTENSION_ALL);
     if (!iso) {
         record_critical_error(kUnknownMedia);
         return nullptr;
     }
-    auto sectors = static_cast<uint32_t>(std::min<off_t>(st.st_size / ISO_BLOCKSIZE, UINT32_MAX));
     return std::make_unique<IsoVolume>(std::move(iso), sectors);
 }
 

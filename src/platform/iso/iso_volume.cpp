@@ -8,6 +8,7 @@
 #include "platform/critical_error.h"
 #include "platform/dos_time.h"
 #include "platform/host_space.h"
+#include "platform/iso/iso_records.h"
 #include "platform/short_names.h"
 
 namespace tv::platform {
@@ -102,7 +103,13 @@ bool IsoVolume::inside_image(uint32_t lsn, uint32_t sectors) const {
     return uint64_t{lsn} + sectors <= image_sectors_;
 }
 
-bool IsoVolume::read_directory(Directory& out) {
+bool IsoVolume::read_directory(uint32_t lsn, uint32_t bytes, Directory& out) {
+    // Rock Ridge entries are read from every record of an image without Joliet.
+    bool system_use = iso9660_ifs_get_joliet_level(iso_.get()) == 0;
+    if (!directory_records_sound(iso_.get(), lsn, bytes, image_sectors_, system_use)) {
+        record_critical_error(kSectorNotFound);
+        return false;
+    }
     CdioList_t* list = iso9660_ifs_readdir(iso_.get(), out.iso_path.c_str());
     if (!list) {
         record_critical_error(kSectorNotFound);
@@ -120,6 +127,7 @@ bool IsoVolume::read_directory(Directory& out) {
         e.is_directory = st->type == iso9660_stat_s::_STAT_DIR;
         e.lsn = st->lsn;
         e.sectors = st->secsize;
+        e.bytes = st->size;
         if (st->size > 0 && !inside_image(e.lsn, e.sectors)) damaged = true;
         e.long_name =
             st->rr.b3_rock == yep ? std::string(st->filename) : without_version(st->filename);
@@ -159,7 +167,14 @@ const IsoVolume::Directory* IsoVolume::directory(std::string_view dos_dir) {
     if (found == directories_.end()) {
         Directory root;
         root.iso_path = "/";
-        if (!read_directory(root)) return nullptr;
+        iso9660_stat_t* st = iso9660_ifs_stat(iso_.get(), "/");
+        if (!st) {
+            record_critical_error(kSectorNotFound);
+            return nullptr;
+        }
+        uint32_t lsn = st->lsn, bytes = st->size;
+        iso9660_stat_free(st);
+        if (!read_directory(lsn, bytes, root)) return nullptr;
         found = directories_.emplace(key, std::move(root)).first;
     }
     for (const std::string& part : parts) {
@@ -184,7 +199,7 @@ const IsoVolume::Directory* IsoVolume::directory(std::string_view dos_dir) {
             return nullptr;
         }
         dir.iso_path = parent.iso_path + child->long_name + "/";
-        if (!read_directory(dir)) return nullptr;
+        if (!read_directory(child->lsn, child->bytes, dir)) return nullptr;
         found = directories_.emplace(key, std::move(dir)).first;
     }
     return &found->second;

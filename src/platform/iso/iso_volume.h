@@ -20,6 +20,7 @@ struct IsoEntry {
     FoundEntry found;       // the DOS view: short name, attributes, date, size
     uint32_t lsn = 0;       // first sector of its extent
     uint32_t sectors = 0;   // sectors of its extent
+    uint32_t bytes = 0;     // bytes of its extent
     bool is_directory = false;
 };
 
@@ -46,8 +47,8 @@ class IsoVolume final : public Volume {
     // The entries of a DOS directory path, read once.  false (with the critical
     // error recorded) when the path is no directory or the disk is damaged.
     const Directory* directory(std::string_view dos_dir);
-    // Reads the directory at out.iso_path into out.
-    bool read_directory(Directory& out);
+    // Reads the directory at out.iso_path, whose extent is lsn and bytes, into out.
+    bool read_directory(uint32_t lsn, uint32_t bytes, Directory& out);
     bool inside_image(uint32_t lsn, uint32_t sectors) const;
 
     std::shared_ptr<iso9660_t> iso_;
