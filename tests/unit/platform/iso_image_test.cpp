@@ -241,9 +241,11 @@ TEST_F(IsoImage, HostileImagesEndCleanly) {
             variants.emplace_back(whole.begin(), whole.begin() + static_cast<long>(cut));
         for (int round = 0; round < 200; ++round) {
             std::vector<uint8_t> bytes = whole;
-            // Changes among the descriptors and directories, where they matter.
+            // Changes from the descriptors on, where the descriptors and the
+            // directories lie.
+            const size_t from = 16 * 2048;
             for (int i = 0; i < 4; ++i)
-                bytes[16 * 2048 + random() % (40 * 2048)] ^=
+                bytes[from + random() % (bytes.size() - from)] ^=
                     static_cast<uint8_t>(1 + random() % 255);
             variants.push_back(std::move(bytes));
         }
