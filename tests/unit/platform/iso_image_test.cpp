@@ -4,11 +4,16 @@
 // xorriso).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog_fixture.h"
@@ -137,6 +142,75 @@ TEST_F(IsoImage, DatesAndTheDeepTree) {
     }
     EXPECT_EQ(dir("DEEP\\LEVEL2\\LEVEL3\\LEVEL4\\LEVEL5\\LEVEL6\\LEVEL7\\LEVEL8\\LEVEL9\\"),
               (std::vector<Listed>{{"BOTTOM.TXT", false, 7}}));
+}
+
+// The whole tree against isoinfo's listing (genisoimage's own reader): the same
+// number of files and directories, the same file sizes, directory by directory in
+// the order of the walk.  isoinfo reads plain names with -l, Joliet with -J, Rock
+// Ridge with -R.
+struct Tree {
+    std::vector<std::vector<uint32_t>> directories;  // file sizes, sorted, per directory
+    size_t subdirectories = 0;
+};
+
+Tree isoinfo_tree(const std::string& image, const char* names) {
+    Tree t;
+    std::string command = "isoinfo -l " + std::string(names) + " -i '" + image + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return t;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string l(line);
+        if (l.rfind("Directory listing of ", 0) == 0) {
+            t.directories.emplace_back();
+        } else if (l.size() > 40 && !t.directories.empty()) {
+            std::string name = l.substr(l.find("]  ") + 3);
+            while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+            if (name == "." || name == "..") continue;
+            if (l[0] == 'd')
+                ++t.subdirectories;
+            else
+                t.directories.back().push_back(static_cast<uint32_t>(std::stoul(l.substr(30, 16))));
+        }
+    }
+    pclose(pipe);
+    for (auto& d : t.directories) std::sort(d.begin(), d.end());
+    std::sort(t.directories.begin(), t.directories.end());
+    return t;
+}
+
+void volume_tree(Volume& v, const std::string& path, Tree& t) {
+    std::vector<FoundEntry> entries;
+    ASSERT_TRUE(v.list(path, entries)) << path;
+    t.directories.emplace_back();
+    size_t mine = t.directories.size() - 1;
+    for (const FoundEntry& e : entries) {
+        if (e.attrib & kAttrDirectory) {
+            ++t.subdirectories;
+            volume_tree(v, path + e.name + "\\", t);
+        } else {
+            t.directories[mine].push_back(e.size);
+        }
+    }
+}
+
+TEST_F(IsoImage, TheTreeIsWhatIsoinfoLists) {
+    if (access("/usr/bin/isoinfo", X_OK) != 0) GTEST_SKIP() << "isoinfo is not installed";
+    for (auto [image, names] : {std::pair{"plain.iso", ""},
+                                {"joliet.iso", "-J"},
+                                {"rock.iso", "-R"},
+                                {"archives.iso", "-R"}}) {
+        Tree expected = isoinfo_tree(iso_fixture(image), names);
+        ASSERT_FALSE(expected.directories.empty()) << image;
+        auto volume = open_iso_image(iso_fixture(image));
+        ASSERT_NE(volume, nullptr) << image;
+        Tree got;
+        volume_tree(*volume, "", got);
+        for (auto& d : got.directories) std::sort(d.begin(), d.end());
+        std::sort(got.directories.begin(), got.directories.end());
+        EXPECT_EQ(got.subdirectories, expected.subdirectories) << image;
+        EXPECT_EQ(got.directories, expected.directories) << image;
+    }
 }
 
 TEST_F(IsoImage, FilesReadAndNothingIsWritten) {
