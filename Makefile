@@ -15,7 +15,7 @@ BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
 # Further packages the end-to-end tests drive.
 TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools
 
-.PHONY: all build run test test-unit sanitize bench packages test-packages fuzz-packages \
+.PHONY: all build run run-fresh test test-unit sanitize bench packages test-packages fuzz-packages \
         fuzz-build fuzz fuzz-smoke clean format
 
 all: build
@@ -35,11 +35,21 @@ build: packages
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The sample catalogue and configuration are copied into the build folder first,
-# so that saving them there leaves the repository alone.
+# TALLYVOL works in $(BUILD)/run on copies of the sample catalogue, configuration
+# and floppy images, made only when they are not there yet: indexing, labelling
+# or saving never changes a tracked file, and what was saved is there the next
+# time.  `make run-fresh` starts over from the samples.
+RUNDIR       = $(BUILD)/run
+
 run: build
-	@mkdir -p $(BUILD)/run && cp samples/SAMPLE.CNF samples/SAMPLE.DIR $(BUILD)/run/
-	cd $(BUILD)/run && ../tallyvol --drive 'A=$(CURDIR)/samples/*.img' SAMPLE.CNF SAMPLE.DIR
+	@mkdir -p $(RUNDIR)/images
+	@for f in SAMPLE.CNF SAMPLE.DIR; do [ -e $(RUNDIR)/$$f ] || cp samples/$$f $(RUNDIR)/; done
+	@for f in samples/*.img; do [ -e $(RUNDIR)/images/$${f##*/} ] || cp $$f $(RUNDIR)/images/; done
+	cd $(RUNDIR) && ../tallyvol --drive 'A=$(abspath $(RUNDIR))/images/*.img' SAMPLE.CNF SAMPLE.DIR
+
+run-fresh:
+	rm -rf $(RUNDIR)
+	@$(MAKE) --no-print-directory run
 
 test: build test-packages
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
