@@ -91,6 +91,7 @@ class PosixTerminal final : public Terminal {
     void resume() override;
     bool is_screen() const override { return out_tty_; }
     bool has_colour() const override;
+    std::optional<WindowSize> window_size() const override;
 
   private:
     enum class Wait { Input, Timeout, Woken };
@@ -113,7 +114,8 @@ class PosixTerminal final : public Terminal {
     DosStream dos_{charset_};
     KeyDecoder decoder_{charset_};
     std::string out_;
-    int columns_ = 0, rows_ = 0;  // the window's size, 0 when unknown
+    int columns_ = 0, rows_ = 0;   // the window's size, 0 when unknown
+    bool resize_pending_ = false;  // a new size not yet reported by read_input
 
     bool alternate_screen_ = false;
     bool mouse_on_ = false;
@@ -138,6 +140,7 @@ PosixTerminal::PosixTerminal() {
     if (out_tty_ && tty_modes::get_output_processing(kOut, processing)) raw_output_ = !processing;
     take_raw_input();
     update_window_size();
+    resize_pending_ = false;  // the size the program starts with is no change
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -174,6 +177,7 @@ bool PosixTerminal::update_window_size() {
     columns_ = size.ws_col;
     rows_ = size.ws_row;
     renderer_.set_terminal_size(size.ws_col, size.ws_row);
+    if (changed) resize_pending_ = true;
     return changed;
 }
 
@@ -267,6 +271,12 @@ std::optional<InputEvent> PosixTerminal::read_input(int wait_ms) {
     const auto esc_wait = std::chrono::milliseconds(KeyDecoder::kEscWaitMs);
     for (;;) {
         if (take_signals()) redraw_now();
+        if (resize_pending_) {
+            resize_pending_ = false;
+            InputEvent resized;
+            resized.kind = InputEvent::Resize;
+            return resized;
+        }
         InputEvent event;
         const bool expired = partial_since_ && Clock::now() - *partial_since_ >= esc_wait;
         const KeyDecoder::Status status = decoder_.next(event, expired);
@@ -350,6 +360,11 @@ void PosixTerminal::resume() {
     send_screen_modes();
     update_window_size();
     renderer_.invalidate();
+}
+
+std::optional<WindowSize> PosixTerminal::window_size() const {
+    if (columns_ <= 0 || rows_ <= 0) return std::nullopt;
+    return WindowSize{columns_, rows_};
 }
 
 bool PosixTerminal::has_colour() const {
