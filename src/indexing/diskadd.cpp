@@ -36,6 +36,8 @@ bool IndexRun::begin() {
     }
     normalise_start_path(s.start_path);
     selector_ = 0;
+    // Each run reads a changer from its first image, whatever an earlier one took.
+    platform::restart_changers();
     return true;
 }
 

@@ -54,7 +54,7 @@ bool ask_export_format(OutputTarget& t) {
 std::string ask_file_name() {
     while (true) {
         write_prompt("\vEnter disk file name: ");
-        char* typed = getname(kFileNameWidth, 1, nullptr);
+        char* typed = getname(kFileNameWidth, 0, nullptr);  // kept as typed, as host names are
         if (!typed) {
             if (command_aborted()) return {};
             continue;

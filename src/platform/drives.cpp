@@ -156,6 +156,16 @@ std::string next_disk(char letter) {
     return d.handed_out;
 }
 
+void restart_changers() {
+    for (Drive& d : drives) {
+        if (!is_pattern(d.mapping)) continue;
+        d.handed_out.clear();
+        d.emptied = d.lent = d.lent_emptied = false;
+        d.lent_handed_out.clear();
+        d.volume.reset();
+    }
+}
+
 std::string previous_disk(char letter) {
     if (!is_changer(letter)) return {};
     Drive& d = *drive_for(letter);

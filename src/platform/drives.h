@@ -41,6 +41,9 @@ std::string drive_mapping(char letter);
 // bytewise name order, after the one handed out last.
 bool is_changer(char letter);
 std::string next_disk(char letter);
+// Every changer drive holds its first image again (at the start of an indexing run
+// or of any other dialogue that reads disks from it).
+void restart_changers();
 // A changer drive read a disk back (a ZIP directory that starts on the disk
 // before): inserts the image before the one in the drive and returns its name;
 // with none before it the drive is left empty and the name is empty.

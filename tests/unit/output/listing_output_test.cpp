@@ -278,7 +278,7 @@ TEST_F(ListingTest, OutputThatCannotBeWrittenIsReported) {
     } cases[] = {
         // A device or a FIFO is never written as a listing file.
         {"a directory that does not exist", dir.file("NO/SUCH/LIST.TXT"), "\r",
-         "Unable to open " + upper(dir.file("NO/SUCH/LIST.TXT")) + " for output"},
+         "Unable to open " + dir.file("NO/SUCH/LIST.TXT") + " for output"},
         {"a device", "/DEV/FULL", "\r", "Unable to open /DEV/FULL for output"},
         {"a FIFO", upper(dir.file("FIFO.TXT")), "\r",
          "Unable to open " + upper(dir.file("FIFO.TXT")) + " for output"},
