@@ -197,6 +197,21 @@ std::string put_back_disk(char letter) {
     return media_path(d);
 }
 
+std::string media_in_drive(char letter) {
+    Drive* d = drive_for(letter);
+    return d && !d->mapping.empty() ? media_path(*d) : std::string();
+}
+
+bool media_is_folder(char letter) {
+    std::string path = media_in_drive(letter);
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int changer_image_count(char letter) {
+    return is_changer(letter) ? static_cast<int>(changer_images(drive_mapping(letter)).size()) : 0;
+}
+
 bool changer_matches_nothing(char letter) {
     return is_changer(letter) && changer_images(drive_mapping(letter)).empty();
 }

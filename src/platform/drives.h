@@ -51,6 +51,13 @@ void restart_changers();
 // returns the name of that image (empty when nothing was taken out).
 std::string previous_disk(char letter);
 std::string put_back_disk(char letter);
+// The host path of what the drive holds now (a changer's image in place, the
+// folder or image otherwise); empty when unmapped or empty.
+std::string media_in_drive(char letter);
+// Whether what the drive holds now is a host folder.
+bool media_is_folder(char letter);
+// The number of images a changer's pattern matches now (0 for other drives).
+int changer_image_count(char letter);
 // Whether the drive is a changer whose pattern matches no file at all.
 bool changer_matches_nothing(char letter);
 
