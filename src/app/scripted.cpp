@@ -230,25 +230,33 @@ int list_to_stdout(const ScriptRequest& r, const std::string& file) {
     return 0;
 }
 
+int disks_indexed = 0;
+
+// One line per disk: name, files, subdirectories, bytes free.
+void report_disk(const DiskRecord& d) {
+    ++disks_indexed;
+    std::string name = d.name;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    char line[128];
+    std::snprintf(line, sizeof line, "%s: %u files, %u subdirectories, %lu bytes free\n",
+                  name.c_str(), d.files, d.subdirs, static_cast<unsigned long>(d.free_bytes));
+    platform::write_stdout(line);
+}
+
 int index_drive(const ScriptRequest& r, AnswerTerminal& term) {
-    Catalog& c = catalog();
     settings().ask_before_replacing = 0;
+    // A run alternates between the two indexing drives: both are the one asked for.
     set_drive_letter(kFirstIndexingDrive, r.index_drive);
-    const uint16_t before = c.disk_count;
+    set_drive_letter(kSecondIndexingDrive, r.index_drive);
+    disks_indexed = 0;
+    set_disk_indexed_hook(report_disk);
     diskadd(IndexMode::Normal);
-    // The disks the run added (a replaced disk is added again at the end).
-    for (uint16_t i = before; i < c.disk_count; ++i) {
-        const DiskRecord& d = disk_at(i);
-        char line[128];
-        std::snprintf(line, sizeof line, "%s %u files, %u subdirectories, %lu bytes free\n", d.name,
-                      d.files, d.subdirs, static_cast<unsigned long>(d.free_bytes));
-        platform::write_stdout(line);
-    }
+    set_disk_indexed_hook(nullptr);
     if (term.drive_failed()) {
         complain(std::string("drive ") + r.index_drive + ": could not be read");
         return 2;
     }
-    if (c.disk_count == before && before == 0) return 1;
+    if (disks_indexed == 0) return 1;
     if (r.save && !save_database_as(program().database_name)) {
         complain("the database " + program().database_name + " could not be written");
         return 2;

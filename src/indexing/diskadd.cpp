@@ -138,6 +138,18 @@ bool IndexRun::one_disk() {
     return finish_disk();
 }
 
+namespace {
+DiskIndexedHook indexed_hook = nullptr;
+}  // namespace
+
+void set_disk_indexed_hook(DiskIndexedHook hook) {
+    indexed_hook = hook;
+}
+
+DiskIndexedHook disk_indexed_hook() {
+    return indexed_hook;
+}
+
 void diskadd(IndexMode mode) {
     IndexRun run(mode);
     if (run.begin())
