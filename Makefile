@@ -13,9 +13,13 @@ BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
                  /usr/include/gtest/gtest.h:libgtest-dev \
                  /usr/include/benchmark/benchmark.h:libbenchmark-dev
 # Further packages the end-to-end tests drive.
-TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools
+TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools mkfs.fat:dosfstools \
+                 /usr/bin/convert:imagemagick mandoc:mandoc man:man-db groff:groff-base
 
-.PHONY: all build run run-fresh test test-unit sanitize bench packages test-packages fuzz-packages \
+PREFIX    ?= /usr/local
+DESTDIR   ?=
+
+.PHONY: all build run run-fresh install uninstall package test test-unit sanitize bench packages test-packages fuzz-packages \
         fuzz-build fuzz fuzz-smoke clean format
 
 all: build
@@ -50,6 +54,23 @@ run: build
 run-fresh:
 	rm -rf $(RUNDIR)
 	@$(MAKE) --no-print-directory run
+
+# The programs, manual pages and samples under $(DESTDIR)$(PREFIX); `make uninstall`
+# removes what the last install put there.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@while read -r f; do rm -f "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
+	@rm -f $(BUILD)/install_manifest.txt
+	@for d in share/tallyvol share/doc/tallyvol; do rmdir "$(DESTDIR)$(PREFIX)/$$d" 2>/dev/null || true; done
+
+# A Debian package of the same files (in $(BUILD)), checked by lintian when it is there.
+package: build
+	@scripts/ensure-packages dpkg-deb:dpkg file:file
+	cd $(BUILD) && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/tallyvol_*.deb; fi
 
 test: build test-packages
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
