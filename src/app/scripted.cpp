@@ -115,11 +115,13 @@ class AnswerTerminal : public platform::HeadlessTerminal {
                 return;
             }
         }
-        // Anything else takes its default; one that refuses it has no answer here.
-        if (here == last_default_) {
-            if (++defaults_in_a_row_ >= kMostDefaults) throw Unanswered(trimmed(above));
+        // Anything else takes its default; one that refuses it (asking again, or
+        // insisting on an answer) has no answer here.
+        if (here == last_default_ || has(here, "answer required")) {
+            if (++defaults_in_a_row_ >= kMostDefaults) throw Unanswered(question_);
         } else {
             last_default_ = here;
+            question_ = trimmed(above);
             defaults_in_a_row_ = 1;
         }
         push_key(key::kEnter);
@@ -161,6 +163,7 @@ class AnswerTerminal : public platform::HeadlessTerminal {
     int disks_asked_ = 0;
     bool drive_failed_ = false;
     std::string last_default_;
+    std::string question_;  // the question the current run of defaults answers
     int defaults_in_a_row_ = 0;
 };
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "catalog_fixture.h"
+#include "console_fixture.h"
+#include "core/settings.h"
+#include "tallyvol_run.h"
 #include "tmux_session.h"
 
 namespace tv::e2e {
@@ -156,6 +159,22 @@ TEST_F(Scripted, AMappingToAMissingPathIsWarnedAboutAndTheDriveIsNotReady) {
         << r.err;
     EXPECT_NE(r.err.find("drive A: could not be read"), std::string::npos) << r.err;
     EXPECT_FALSE(test::exists(dir.file("NEW.DIR")));
+}
+
+// Without .BAK files the save asks before overwriting, a question without a
+// default: the command ends naming it and the database stays as it was.
+TEST_F(Scripted, AQuestionWithoutADefaultEndsTheCommand) {
+    test::use_headless();
+    apply_setting_defaults();
+    settings().create_bak = 0;
+    write_default_configuration(dir.file("NOBAK.CNF"));
+    ASSERT_EQ(index().status, 0);
+    const std::string saved = test::read_bytes(dir.file("NEW.DIR"));
+    Result r = run(dir, {"--drive", changer, "--index", "A", "--save", "NOBAK.CNF", "NEW.DIR"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("tallyvol: no answer to the question: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("already exists, OK to overwrite it (Y/N)?"), std::string::npos) << r.err;
+    EXPECT_EQ(test::read_bytes(dir.file("NEW.DIR")), saved);
 }
 
 TEST(ScriptedHelp, HelpAndVersionHaveShortForms) {
