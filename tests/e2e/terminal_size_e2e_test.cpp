@@ -101,5 +101,31 @@ TEST(TerminalSize, AResizeWhileAMenuIsShownGivesTheNextListingTheNewSize) {
     EXPECT_EQ(rows[0].size(), 119u) << run.s().screen();
 }
 
+TEST(TerminalSize, TheFileWindowUsesTheWholeWindow) {
+    TallyvolRun run;
+    for (int i = 0; i < 400; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d.DIR", i);
+        test::write_bytes(run.dir.file(name), "");
+    }
+    start(run, 120, 40);
+    run.s().keys("g");
+    ASSERT_TRUE(run.s().wait_for("Merge with in-memory database?")) << run.s().screen();
+    run.s().keys("n");
+    ASSERT_TRUE(run.s().wait_for("Enter/edit input database file name")) << run.s().screen();
+    run.s().keys("Tab");
+    ASSERT_TRUE(run.s().wait_for("Space/enter - select")) << run.s().screen();
+    std::vector<std::string> rows = run.s().rows();
+    auto names_in = [](const std::string& row) {
+        size_t n = 0;
+        for (size_t at = row.find(".DIR"); at != std::string::npos; at = row.find(".DIR", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(names_in(rows[1]), 8u) << run.s().screen();   // 120 columns of 15
+    EXPECT_EQ(names_in(rows[37]), 8u) << run.s().screen();  // 38 rows above the two of help
+    EXPECT_EQ(row_of(rows, "Space/enter - select"), 39) << run.s().screen();
+}
+
 }  // namespace
 }  // namespace tv::e2e
