@@ -42,6 +42,7 @@ void usage() {
         "                   TVLDRIVE_X=PATH in the environment does the same\n"
         "  --keys           show the codes of the keys the terminal sends (Esc twice\n"
         "                   leaves): a check of the terminal's keyboard\n"
+        "  --no-pause       go on without holding the start-up banner (for timing)\n"
         "  -h, --help       show this text and leave\n"
         "  -V, --version    show the version and leave\n\n"
         "Scripted use (no terminal needed; results on standard output as UTF-8 lines):\n"
@@ -126,6 +127,7 @@ void apply_file_arguments(const std::vector<std::string>& files) {
 }
 
 std::vector<std::string> file_arguments;
+bool banner_pause = true;
 
 // The keyboard check: every key read is shown with its PC key code.
 void show_keys() {
@@ -189,6 +191,7 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     file_arguments.clear();
     ScriptRequest& script = script_request();
     script = ScriptRequest{};
+    banner_pause = true;
     size_t i = 1;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -206,6 +209,10 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
             platform::write_stdout(std::string("TALLYVOL ") + kVersionText + "\n");
             status = 0;
             return false;
+        }
+        if (a == "--no-pause") {
+            banner_pause = false;
+            continue;
         }
         if (a == "--keys") {
             show_keys();
@@ -271,6 +278,10 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     return true;
 }
 
+bool banner_pause_requested() {
+    return banner_pause;
+}
+
 void apply_command_line_files() {
     apply_file_arguments(file_arguments);
 }
@@ -325,6 +336,7 @@ void run_tallyvol(int argc, char** argv) {
     }
     platform::set_terminal(platform::make_posix_terminal());
     StartUp how;
+    how.pause = banner_pause;
     if (!start_up(args, how)) {
         restore_console();
         exit_program(how.exit_status);
