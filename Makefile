@@ -73,7 +73,8 @@ package: build
 	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/tallyvol_*.deb; fi
 
 test: build test-packages
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	    scripts/skip-reasons $(BUILD); exit $$status
 
 # The same tests built with the address and undefined-behaviour sanitizers.
 sanitize: packages test-packages
