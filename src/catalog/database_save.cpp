@@ -85,8 +85,10 @@ bool save_database_as(const std::string& name) {
         return false;
     }
     if (drive_ready(name.c_str())) return false;
+    platform::take_host_reason();  // only this save's reason is shown
     // Only a regular file is a database: a device or a FIFO is never moved or written.
     if (platform::file_kind(name) == platform::FileKind::Other) {
+        platform::record_host_reason("not a regular file: devices and FIFOs are never written");
         unable_to_open(name);
         return false;
     }
