@@ -96,7 +96,7 @@ TEST(Labels, PlainLabelsOfTheSampleDisksToAFile) {
         across(id, id),
         "",
     };
-    EXPECT_EQ(lines_of(test::read_bytes(run.dir.file("LABELS.TXT"))), expected);
+    EXPECT_EQ(lines_of(test::read_bytes(run.dir.file("labels.txt"))), expected);
 }
 
 // A configuration of the built-in settings in the run's folder.
@@ -134,7 +134,7 @@ TEST(Labels, CoversOnTheScreenAndFourColumnsToAFile) {
     enter(run, "How many blank lines do you want when first sort key changes?");
     enter(run, "File/volume listing Menu");
     run.s().settle();
-    const std::string text = test::read_bytes(run.dir.file("COLUMNS.TXT"));
+    const std::string text = test::read_bytes(run.dir.file("columns.txt"));
     std::vector<std::string> pages;
     for (size_t start = 0, ff = 0; start <= text.size(); start = ff + 1) {
         ff = text.find('\f', start);
@@ -175,7 +175,7 @@ TEST(Labels, PostscriptCoversThroughAPrinterCommandRender) {
     enter(run, "Do you want to print an alignment record?");
     step(run, "n", "File/volume listing Menu");
     run.s().settle();
-    for (const char* name : {"covers.ps", "LABELS.PS"}) {
+    for (const char* name : {"covers.ps", "labels.ps"}) {
         const std::string ps = test::read_bytes(run.dir.file(name));
         // (A printer first gets the carriage return that finds it offline.)
         ASSERT_EQ(ps.substr(ps[0] == '\r' ? 1 : 0, 1), "\x04") << name;
