@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "catalog/database.h"
 #include "catalog/maintenance.h"
+#include "comments/comment_editor.h"
+#include "comments/comment_import.h"
 #include "console/colour_table.h"
 #include "console/macros.h"
 #include "console/prompts.h"
@@ -73,6 +75,12 @@ int do_action(int code, int argument) {
         case 29:
             update_date_style();
             return 0;
+        case 2:
+            addcom(argument);
+            return 0;
+        case 27:
+            tvimport();
+            return 0;
         case 8:
             if (require_files()) return 0;
             // The duplicate, unique and not-backed-up listings never list .ID entries.
@@ -80,7 +88,6 @@ int do_action(int code, int argument) {
                 argument >= kNotBackedUp && argument <= kUniqueFiles;
             list_files(argument);
             return 0;
-        case 2:
         case 12:
         case 15:
         case 16:
@@ -91,7 +98,6 @@ int do_action(int code, int argument) {
         case 24:
         case 25:
         case 26:
-        case 27:
             not_available();
             return 0;
         default:

@@ -13,10 +13,12 @@
 #include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
+#include "comments/comment_editor.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "indexing/auto_comment.h"
 #include "platform/drives.h"
 #include "platform/host.h"
 #include "platform/keys.h"
@@ -211,6 +213,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     (void)args;
     apply_command_line_files();
     keyboard_macros(0);
+    set_auto_comment_editor([] { addcom(kCommentAuto); });
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;
 }

@@ -21,6 +21,8 @@ uint16_t upper_key(uint16_t k) {
     return k;
 }
 
+}  // namespace
+
 void show_insert_status() {
     ScreenState& s = screen_state();
     int saved_offset = s.offset;
@@ -32,8 +34,6 @@ void show_insert_status() {
     s.offset = saved_offset;
     if (!video_method()) goto_xy(cursor_col(), cursor_row());
 }
-
-}  // namespace
 
 uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags) {
     PromptState& ps = prompt_state();

@@ -4,6 +4,15 @@
 #include "console/screen.h"
 
 namespace tv {
+namespace {
+
+AutoCommentEditor installed_editor = nullptr;
+
+}  // namespace
+
+void set_auto_comment_editor(AutoCommentEditor editor) {
+    installed_editor = editor;
+}
 
 void auto_comment_new_records(uint16_t count) {
     Catalog& c = catalog();
@@ -15,11 +24,9 @@ void auto_comment_new_records(uint16_t count) {
         write_text("\vNo files for auto-commenting\n", kToScreen);
         return;
     }
-    if (open_auto_comment_editor()) clear_screen();
-}
-
-bool open_auto_comment_editor() {
-    return false;
+    if (!installed_editor) return;
+    installed_editor();
+    clear_screen();
 }
 
 }  // namespace tv

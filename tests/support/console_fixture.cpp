@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
+#include "comments/comment_editor.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -25,6 +26,7 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     set_load_merging(false);
     reset_keyboard();
     reset_prompts();
+    reset_comment_editor();
     reset_screen();
     settings().method = method;
     set_screen_method(method, 80, 25);

@@ -1,0 +1,103 @@
+#include "platform/text_input.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace tv::platform {
+namespace {
+
+// The number of continuation bytes a lead byte announces, or -1 for a byte that
+// cannot start a character (a continuation byte, C0, C1, F5h and above).
+int continuation_count(int lead) {
+    if (lead < 0x80) return 0;
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return -1;
+}
+
+// Checks one UTF-8 validity rule at a time as bytes arrive: no overlong forms, no
+// surrogates, nothing above 10FFFFh.
+struct Utf8Checker {
+    int pending = 0;  // continuation bytes still expected
+    char32_t value = 0;
+    char32_t minimum = 0;
+    bool valid = true;
+    bool multi_byte = false;
+
+    void feed(int b) {
+        if (!valid) return;
+        if (pending > 0) {
+            if ((b & 0xC0) != 0x80) {
+                valid = false;
+                return;
+            }
+            value = (value << 6) | static_cast<char32_t>(b & 0x3F);
+            if (--pending == 0) finish();
+            return;
+        }
+        int n = continuation_count(b);
+        if (n < 0) {
+            valid = false;
+            return;
+        }
+        if (n == 0) return;
+        multi_byte = true;
+        pending = n;
+        value = static_cast<char32_t>(b & (0x3F >> n));
+        minimum = n == 1 ? 0x80 : n == 2 ? 0x800 : 0x10000;
+    }
+    void finish() {
+        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            valid = false;
+    }
+    bool utf8() const { return valid && pending == 0 && multi_byte; }
+};
+
+}  // namespace
+
+bool is_utf8_text(const unsigned char* bytes, size_t n) {
+    Utf8Checker check;
+    for (size_t i = 0; i < n && check.valid; ++i) check.feed(bytes[i]);
+    return check.utf8();
+}
+
+TextInput::TextInput(File& file) : file_(file) {
+    // A file that cannot be read again from the start (a pipe) is taken as it is.
+    if (file_.size() < 0) return;
+    Utf8Checker check;
+    for (int b = file_.getc(); b >= 0 && check.valid; b = file_.getc()) check.feed(b);
+    file_.clear_error();
+    utf8_ = file_.seek(0, SEEK_SET) && check.utf8();
+}
+
+bool TextInput::rewind() {
+    file_.clear_error();
+    return file_.seek(0, SEEK_SET);
+}
+
+int TextInput::getc() {
+    int b = file_.getc();
+    if (b < 0x80 || !utf8_) return b;
+    return decode(b);
+}
+
+int TextInput::decode(int lead) {
+    int n = continuation_count(lead);
+    if (n <= 0) return '?';  // the file changed since it was checked
+    char32_t value = static_cast<char32_t>(lead & (0x3F >> n));
+    for (int i = 0; i < n; ++i) {
+        int b = file_.getc();
+        if (b < 0 || (b & 0xC0) != 0x80) return '?';
+        value = (value << 6) | static_cast<char32_t>(b & 0x3F);
+    }
+    auto found = cache_.find(value);
+    if (found != cache_.end()) return found->second;
+    int byte = unicode_to_cp437(value);
+    if (byte <= 0) byte = '?';
+    cache_.emplace(value, byte);
+    return byte;
+}
+
+}  // namespace tv::platform

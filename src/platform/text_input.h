@@ -1,0 +1,37 @@
+// Text files of two eras: old lists in the PC's code page 437, and files written
+// today in UTF-8.  A TextInput hands out CP437 bytes either way, so that the
+// catalogue, which keeps CP437 texts, sees one character set.
+#pragma once
+
+#include <unordered_map>
+
+#include "platform/file.h"
+
+namespace tv::platform {
+
+class TextInput {
+  public:
+    // Reads the whole file once to decide how it is encoded, then starts at its
+    // beginning.  A file that is valid UTF-8 and holds at least one non-ASCII
+    // character is decoded; any other is taken byte for byte.
+    explicit TextInput(File& file);
+
+    // The next byte, or -1 at the end of the file (or on a read error).  A UTF-8
+    // character without a CP437 form gives '?'.
+    int getc();
+    // Back to the first byte; false when the file cannot be rewound.
+    bool rewind();
+    bool utf8() const { return utf8_; }
+
+  private:
+    int decode(int lead);
+    File& file_;
+    bool utf8_ = false;
+    std::unordered_map<char32_t, int> cache_;
+};
+
+// Whether bytes are valid UTF-8 with at least one multi-byte character (for
+// callers that hold a text in memory).
+bool is_utf8_text(const unsigned char* bytes, size_t n);
+
+}  // namespace tv::platform
