@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "comments/comment_import.h"
 
@@ -6,23 +7,31 @@ namespace tv {
 
 bool read_import_line(char* buffer, size_t capacity, platform::TextInput& in, bool strip) {
     const size_t limit = capacity - 1;
-    size_t n = 0;
-    bool any = false;
-    while (n < limit) {
-        int c = in.getc();
-        if (c < 0) break;
-        any = true;
-        if (c == '\n') break;
-        if (strip) c &= 0x7F;
-        if (c == '\t') {
-            do buffer[n++] = ' ';
-            while (n % 8 != 0 && n < limit);
+    bool found = false;
+    size_t n = in.read_until(buffer, limit, '\n', found);
+    buffer[n] = '\0';
+    if (n == 0 && !found) return false;
+    if (strip)
+        for (size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>(buffer[i] & 0x7F);
+    if (!std::memchr(buffer, '\t', n)) return true;
+    // Tabs widen the line: what no longer fits becomes the next line.
+    const std::string raw(buffer, n);
+    size_t out = 0, i = 0;
+    for (; i < raw.size() && out < limit; ++i) {
+        if (raw[i] != '\t') {
+            buffer[out++] = raw[i];
             continue;
         }
-        buffer[n++] = static_cast<char>(c);
+        do buffer[out++] = ' ';
+        while (out % 8 != 0 && out < limit);
     }
-    buffer[n] = '\0';
-    return any;
+    buffer[out] = '\0';
+    if (i < raw.size()) {
+        std::string rest = raw.substr(i);
+        if (found) rest += '\n';
+        in.unread(rest.data(), rest.size());
+    }
+    return true;
 }
 
 size_t extract_field(const char* line, char* dest, size_t first, size_t last, size_t max_length) {

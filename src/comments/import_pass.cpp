@@ -61,20 +61,21 @@ bool import_pass(platform::TextInput& in, const ImportLayout& layout, const Name
     char comment[256], category[256];
     const size_t comment_max = std::min<size_t>(s.max_comment_length, sizeof comment - 1);
     const size_t category_max = std::min<size_t>(s.max_category_length, sizeof category - 1);
+    const size_t min_length = layout.min_length();
+    const size_t comment_end = layout.comment_end(), category_end = layout.category_end();
     while (read_import_line(line, sizeof line, in, layout.strip)) {
         ++counts.lines;
-        const size_t len = std::strlen(line);
-        if (len < layout.min_length()) continue;
+        if (std::strlen(line) < min_length) continue;
         char name[9], ext[4];
         line_name(line, layout, name, ext);
         if (!name[0]) continue;
         comment[0] = category[0] = '\0';
         if (layout.comment != kNoColumn)
-            extract_field(line, comment, static_cast<size_t>(layout.comment), layout.comment_end(),
+            extract_field(line, comment, static_cast<size_t>(layout.comment), comment_end,
                           comment_max);
         if (layout.category != kNoColumn)
-            extract_field(line, category, static_cast<size_t>(layout.category),
-                          layout.category_end(), category_max);
+            extract_field(line, category, static_cast<size_t>(layout.category), category_end,
+                          category_max);
         if (!comment[0] && !category[0]) continue;
         ++counts.with_text;
         for (uint16_t i : index.find(name, ext)) {

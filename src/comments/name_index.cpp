@@ -1,50 +1,89 @@
 #include "comments/name_index.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "catalog/catalog.h"
 #include "output/sort_spec.h"
 #include "output/sorting.h"
+#include "platform/memory.h"
 
 namespace tv {
-namespace {
 
-int compare_name(const FileRecord& f, const char* name, const char* ext) {
-    int c = std::strcmp(f.name, name);
-    return c != 0 ? c : std::strcmp(f.ext, ext);
+NameIndex::~NameIndex() {
+    mem::release(keys_);
+    mem::release(slots_);
 }
 
-}  // namespace
+uint32_t NameIndex::hash(const Key& k) {
+    uint64_t h = (k.name ^ (static_cast<uint64_t>(k.ext) << 29)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(h >> 32);
+}
 
-void NameIndex::build() {
+NameIndex::Key NameIndex::key_of(const char* name, const char* ext) {
+    Key k{0, 0};
+    for (int i = 0; i < 8; ++i) {
+        unsigned char b = name[i] ? static_cast<unsigned char>(name[i]) : 0;
+        k.name = (k.name << 8) | b;
+        if (!b) {
+            k.name <<= 8 * (7 - i);
+            break;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        unsigned char b = ext[i] ? static_cast<unsigned char>(ext[i]) : 0;
+        k.ext = (k.ext << 8) | b;
+        if (!b) {
+            k.ext <<= 8 * (2 - i);
+            break;
+        }
+    }
+    return k;
+}
+
+bool NameIndex::build() {
     Catalog& c = catalog();
+    mem::release(keys_);
+    mem::release(slots_);
+    uint32_t size = 16;
+    while (size < 2u * c.file_count) size *= 2;
+    keys_ = static_cast<Key*>(mem::alloc(sizeof(Key) * (c.file_count + 1u)));
+    slots_ = static_cast<uint32_t*>(mem::alloc(sizeof(uint32_t) * size));
+    if (!keys_ || !slots_) {
+        mem::release(keys_);
+        mem::release(slots_);
+        keys_ = nullptr;
+        slots_ = nullptr;
+        return false;
+    }
+    mask_ = size - 1;
+    std::fill(slots_, slots_ + size, 0u);
     for (uint16_t i = 0; i < c.file_count; ++i) c.subset[i] = i;
     c.subset_count = c.file_count;
     c.previous_subset_valid = false;
     set_sort_keys(kImportSortKeys);
     prompt_sort_keys(1);
-    std::fill(std::begin(first_), std::end(first_), 0);
-    std::fill(std::begin(end_), std::end(end_), 0);
-    // Walking backwards leaves each byte's first position in first_.
-    for (uint32_t p = c.subset_count; p-- > 0;) {
-        auto b = static_cast<unsigned char>(file_at(c.subset[p]).name[0]);
-        if (end_[b] == 0) end_[b] = p + 1;
-        first_[b] = p;
+    for (uint32_t p = 0; p < c.subset_count; ++p) {
+        const FileRecord& f = file_at(c.subset[p]);
+        keys_[p] = key_of(f.name, f.ext);
+        if (p > 0 && keys_[p] == keys_[p - 1]) continue;  // the run is entered already
+        uint32_t slot = hash(keys_[p]) & mask_;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+        slots_[slot] = p + 1;
     }
-    built_ = true;
+    return true;
 }
 
 std::span<const uint16_t> NameIndex::find(const char* name, const char* ext) const {
     const Catalog& c = catalog();
-    auto b = static_cast<unsigned char>(name[0]);
-    const uint16_t* begin = c.subset + first_[b];
-    const uint16_t* end = c.subset + end_[b];
-    auto below = [&](uint16_t i) { return compare_name(file_at(i), name, ext) < 0; };
-    const uint16_t* from = std::partition_point(begin, end, below);
-    const uint16_t* to = std::partition_point(
-        from, end, [&](uint16_t i) { return compare_name(file_at(i), name, ext) == 0; });
-    return {from, to};
+    const Key key = key_of(name, ext);
+    for (uint32_t slot = hash(key) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
+        uint32_t from = slots_[slot] - 1;
+        if (keys_[from] != key) continue;
+        uint32_t to = from;
+        while (to < c.subset_count && keys_[to] == key) ++to;
+        return {c.subset + from, c.subset + to};
+    }
+    return {};
 }
 
 }  // namespace tv

@@ -1,6 +1,6 @@
 // The importer's name index: every file of the catalogue sorted by name and then
-// extension (in the SubsetList), and for each first byte of a name the range of
-// the names that start with it.
+// extension (in the SubsetList), and a hash table that finds the run of
+// positions holding one name and extension at once.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,32 @@ namespace tv {
 
 class NameIndex {
   public:
-    // Sorts the SubsetList (showing "Sorting...") and finds the ranges.  The sort
+    NameIndex() = default;
+    NameIndex(const NameIndex&) = delete;
+    NameIndex& operator=(const NameIndex&) = delete;
+    ~NameIndex();
+
+    // Sorts the SubsetList (showing "Sorting...") and builds the table.  The sort
     // keys in force become name and extension; previous_subset_valid is cleared.
-    void build();
+    // False when memory ran out.
+    bool build();
     // The file indices whose name and extension equal the given ones, in order.
     std::span<const uint16_t> find(const char* name, const char* ext) const;
-    bool built() const { return built_; }
+    bool built() const { return keys_ != nullptr; }
 
   private:
-    uint32_t first_[256] = {};
-    uint32_t end_[256] = {};
-    bool built_ = false;
+    // A name and extension packed so that integer order is byte order, one per
+    // SubsetList position: the look-ups compare these instead of the texts.
+    struct Key {
+        uint64_t name;
+        uint32_t ext;
+        auto operator<=>(const Key&) const = default;
+    };
+    static Key key_of(const char* name, const char* ext);
+    static uint32_t hash(const Key& k);
+    Key* keys_ = nullptr;
+    uint32_t* slots_ = nullptr;  // 1 + the first position of a run; 0 for an empty slot
+    uint32_t mask_ = 0;          // the table's size less one (a power of two)
 };
 
 }  // namespace tv

@@ -79,7 +79,12 @@ bool run_pass(char* name_buffer, NameIndex& index) {
     show_beginning(in, layout.strip);
     bool asked = ask_import_layout(layout);
     if (asked) {
-        if (!index.built()) index.build();
+        if (!index.built() && !index.build()) {
+            show_message("Out of memory in tvimport", kMsgNoBeep);
+            asked = false;
+        }
+    }
+    if (asked) {
         write_prompt("\nProcessing...");
         ImportCounts counts;
         asked = import_pass(in, layout, index, counts);

@@ -1,6 +1,8 @@
 #include "platform/text_input.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -67,20 +69,52 @@ TextInput::TextInput(File& file) : file_(file) {
     // A file that cannot be read again from the start (a pipe) is taken as it is.
     if (file_.size() < 0) return;
     Utf8Checker check;
-    for (int b = file_.getc(); b >= 0 && check.valid; b = file_.getc()) check.feed(b);
+    unsigned char block[16384];
+    for (size_t n; check.valid && (n = file_.read(block, sizeof block)) > 0;) {
+        for (size_t i = 0; i < n; ++i) {
+            // Runs of ASCII outside a character need no look, eight bytes at a time.
+            if (check.pending == 0) {
+                uint64_t eight;
+                while (i + 8 <= n &&
+                       (std::memcpy(&eight, block + i, 8), eight & 0x8080808080808080ull) == 0)
+                    i += 8;
+                if (i == n) break;
+                if (block[i] < 0x80) continue;
+            }
+            check.feed(block[i]);
+        }
+    }
     file_.clear_error();
     utf8_ = file_.seek(0, SEEK_SET) && check.utf8();
 }
 
 bool TextInput::rewind() {
+    unread_.clear();
+    unread_pos_ = 0;
     file_.clear_error();
     return file_.seek(0, SEEK_SET);
 }
 
-int TextInput::getc() {
-    int b = file_.getc();
-    if (b < 0x80 || !utf8_) return b;
-    return decode(b);
+size_t TextInput::read_until(char* buf, size_t n, char stop, bool& found) {
+    if (!utf8_ && unread_pos_ >= unread_.size()) return file_.read_until(buf, n, stop, found);
+    found = false;
+    size_t done = 0;
+    while (done < n) {
+        int c = getc();
+        if (c < 0) break;
+        if (static_cast<char>(c) == stop) {
+            found = true;
+            break;
+        }
+        buf[done++] = static_cast<char>(c);
+    }
+    return done;
+}
+
+void TextInput::unread(const char* bytes, size_t n) {
+    unread_.erase(0, unread_pos_);
+    unread_.insert(0, bytes, n);
+    unread_pos_ = 0;
 }
 
 int TextInput::decode(int lead) {

@@ -3,6 +3,7 @@
 // catalogue, which keeps CP437 texts, sees one character set.
 #pragma once
 
+#include <string>
 #include <unordered_map>
 
 #include "platform/file.h"
@@ -18,7 +19,16 @@ class TextInput {
 
     // The next byte, or -1 at the end of the file (or on a read error).  A UTF-8
     // character without a CP437 form gives '?'.
-    int getc();
+    int getc() {
+        if (unread_pos_ < unread_.size()) return static_cast<unsigned char>(unread_[unread_pos_++]);
+        int b = file_.getc();
+        return b < 0x80 || !utf8_ ? b : decode(b);
+    }
+    // Copies bytes into buf until the byte stop (taken, not copied), the end, or n
+    // bytes; found tells whether stop ended the copy.  The bytes copied.
+    size_t read_until(char* buf, size_t n, char stop, bool& found);
+    // Gives bytes already handed out back: the next reads return them first.
+    void unread(const char* bytes, size_t n);
     // Back to the first byte; false when the file cannot be rewound.
     bool rewind();
     bool utf8() const { return utf8_; }
@@ -28,6 +38,8 @@ class TextInput {
     File& file_;
     bool utf8_ = false;
     std::unordered_map<char32_t, int> cache_;
+    std::string unread_;
+    size_t unread_pos_ = 0;
 };
 
 // Whether bytes are valid UTF-8 with at least one multi-byte character (for
