@@ -283,6 +283,29 @@ TEST_F(CommentEditorTest, TheScreenShowsTheFileAndTheHelpOfEitherLayout) {
     }
 }
 
+// Records of a damaged database that point outside the tables are shown with
+// what can be found; slots beyond the file table are passed over.
+TEST_F(CommentEditorTest, RecordsPointingOutsideTheTablesAreHandled) {
+    Catalog& c = catalog();
+    int member = test::add_test_file(disk, 0, "LOST", "TXT", 1, dos_date(1990, 1, 1),
+                                     dos_time(0, 0, 0), nullptr, nullptr, true);
+    file_at(static_cast<uint16_t>(member)).parent = 45;  // no such archive
+    int stray = test::add_test_file(disk, 9, "STRAY", "TXT");
+    file_at(static_cast<uint16_t>(stray)).disk = 77;  // no such disk
+    c.subset[c.subset_count++] = 40;                  // beyond the file table
+    c.subset[c.subset_count++] = static_cast<uint16_t>(member);
+    c.subset[c.subset_count++] = static_cast<uint16_t>(stray);
+    term->push_keys({key::kF9, key::kEnter, key::kF4});
+    term->type("x");
+    term->push_keys({key::kF5, key::kEnter});
+    addcom(kCommentAuto);
+    EXPECT_EQ(term->keys_left(), 0u);
+    EXPECT_EQ(text_of(file_at(static_cast<uint16_t>(member)).comment), "(null)");
+    // The Enter went to the member's refusal: the x went into the comment field.
+    EXPECT_EQ(text_of(file_at(static_cast<uint16_t>(stray)).comment), "x");
+    EXPECT_TRUE(screen_has("No more files match specification"));
+}
+
 TEST_F(CommentEditorTest, MenuModeSelectsAndSortsFirst) {
     files({{nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}});
     catalog().subset_count = 0;

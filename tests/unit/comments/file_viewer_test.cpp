@@ -83,7 +83,6 @@ TEST_F(FileViewerTest, FilesAreFoundOnFolderImageAndChangerDrives) {
     test::TempTree folder;
     folder.file("readme.txt", "root of the folder\n");
     folder.file("Docs/guide.txt", "guide in the folder\n");
-    folder.file("Docs/A long name.txt", "long\n");
     std::string one = image("1.img", "DISKONE", "root of one\n", "guide of one\n");
     std::string two = image("2.img", "DISKTWO", "root of two\n", "guide of two\n");
     struct Case {
@@ -119,6 +118,18 @@ TEST_F(FileViewerTest, FilesAreFoundOnFolderImageAndChangerDrives) {
         else
             EXPECT_EQ(row(14), tc.first_line);
     }
+}
+
+// A host name that is no DOS name is found by the short name the walk gave it.
+TEST_F(FileViewerTest, ShortNamesReachLongHostNames) {
+    test::TempTree folder;
+    folder.file("Docs/A long name.txt", "the long one\n");
+    platform::map_drive('A', folder.root());
+    int d = test::add_test_disk("FOLDER");
+    int docs = test::add_test_subdir(d, "\\DOCS");
+    int f = test::add_test_file(d, docs, "ALONGN~1", "TXT");
+    view(static_cast<uint16_t>(f), {key::kF10});
+    EXPECT_EQ(row(14), "the long one");
 }
 
 TEST_F(FileViewerTest, RefusalsAndMissingFiles) {
