@@ -12,6 +12,7 @@
 #include "comments/comment_import.h"
 #include "console_fixture.h"
 #include "platform/keys.h"
+#include "platform/memory.h"
 #include "support/archive_memory_file.h"
 
 namespace tv {
@@ -246,6 +247,19 @@ TEST_F(CommentImportTest, BadFilesGiveMessagesAndNoDamage) {
     }
     EXPECT_EQ(comment(kNotes), "the end of the big list");
     EXPECT_EQ(comment(kReadme1), "-");
+}
+
+// Room for the name buffer and the index, none for a single text: the first
+// store fails, the importer ends, and the texts already there stay.
+TEST_F(CommentImportTest, OutOfMemoryWhileStoringEndsTheImport) {
+    const int64_t index = 16 * (catalog().file_count + 1) + 4 * 16;
+    mem::set_budget(mem::used_bytes() + 61 + index);
+    import(fixture("bbs_fixed.lst") + "\r\rN\r\r32\r\r\rY\r");
+    mem::set_budget(mem::default_budget());
+    EXPECT_TRUE(screen_has("Out of memory in tvimport"));
+    EXPECT_FALSE(screen_has(" input lines"));
+    EXPECT_EQ(comment(kPkzip), "-");
+    EXPECT_EQ(comment(kNotes), "old note");
 }
 
 struct LineCase {
