@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "comments/comment_import.h"
 #include "console/screen.h"
-#include "output/sort_spec.h"
-#include "output/sorting.h"
-#include "platform/headless_terminal.h"
+#include "core/settings.h"
+#include "output/sorting/sort_spec.h"
+#include "output/sorting/sorting.h"
 #include "platform/memory.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace {
 

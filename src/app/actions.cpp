@@ -1,22 +1,22 @@
 // The dispatcher: every menu action goes through do_action, which calls the code
 // that owns it.
 #include "app/config_file.h"
-#include "app/display.h"
+#include "app/database_dialogue.h"
 #include "app/menu_engine.h"
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "app/startup.h"
-#include "catalog/database.h"
 #include "catalog/maintenance.h"
 #include "comments/comment_editor.h"
 #include "comments/comment_import.h"
 #include "console/colour_table.h"
+#include "console/display.h"
 #include "console/macros.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
-#include "output/listing.h"
-#include "output/selection_criteria.h"
+#include "output/listing/listing.h"
+#include "output/selection/selection_criteria.h"
 
 namespace tv {
 namespace {
@@ -58,7 +58,7 @@ int do_action(int code, int argument) {
             list_directory_action();
             return 0;
         case 14:
-            keyboard_macros(argument);
+            if (keyboard_macros(argument)) save_configuration();
             return 0;
         case 17:
             save_configuration();

@@ -1,7 +1,6 @@
 // The comment editor's walk through the SubsetList and its keys.
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "comments/comment_editor.h"
 #include "comments/editor_buffers.h"
@@ -11,11 +10,12 @@
 #include "console/line_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/selection.h"
-#include "output/selection_criteria.h"
-#include "output/sorting.h"
-#include "platform/keys.h"
+#include "core/settings.h"
+#include "output/selection/selection.h"
+#include "output/selection/selection_criteria.h"
+#include "output/sorting/sorting.h"
 #include "platform/memory.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

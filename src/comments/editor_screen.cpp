@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "comments/comment_editor.h"
 #include "console/line_editor.h"
 #include "console/macros.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

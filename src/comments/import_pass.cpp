@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "comments/comment_import.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

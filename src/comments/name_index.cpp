@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "catalog/catalog.h"
-#include "output/sort_spec.h"
-#include "output/sorting.h"
+#include "output/sorting/sort_spec.h"
+#include "output/sorting/sorting.h"
 #include "platform/memory.h"
 
 namespace tv {

@@ -13,8 +13,8 @@
 #include "console/line_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/clean_name.h"
 #include "indexing/plain_text.h"
+#include "indexing/walk/clean_name.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 

@@ -3,19 +3,19 @@
 #include <cstring>
 #include <memory>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "comments/file_viewer.h"
+#include "console/disk_errors.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "indexing/archive_frame.h"
-#include "indexing/disk_errors.h"
-#include "indexing/filedirx.h"
+#include "indexing/walk/filedirx.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/file.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -5,12 +5,11 @@
 
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "tallyvol_run.h"
 
 namespace tv::e2e {
@@ -79,9 +78,7 @@ TEST(Comments, AutoCommentAfterIndexingIsSavedAndReadsBack) {
 
     test::use_headless();
     test::make_tables(400, 60, 20);
-    program().database_name = run.dir.file("MY.DIR");
-    program().database_named = true;
-    gettvl(0);
+    load_database(run.dir.file("MY.DIR"), false);
     Catalog& c = catalog();
     ASSERT_EQ(c.disk_count, 1);
     ASSERT_GE(c.file_count, 3);

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "comments/comment_editor.h"
+#include "core/settings.h"
 #include "indexing/auto_comment.h"
 #include "indexing/diskadd.h"
 #include "indexing_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

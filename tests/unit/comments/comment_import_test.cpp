@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "comments/comment_import.h"
 #include "console_fixture.h"
-#include "platform/keys.h"
+#include "core/settings.h"
 #include "platform/memory.h"
+#include "platform/terminal/keys.h"
 #include "support/archive_memory_file.h"
 
 namespace tv {

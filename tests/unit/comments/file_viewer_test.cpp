@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "comments/file_viewer.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "fat_fixtures.h"
 #include "fat_mtools.h"
 #include "hostfs_temp_tree.h"
 #include "platform/drives.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {
