@@ -217,7 +217,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     (void)args;
     apply_command_line_files();
     keyboard_macros(0);
-    set_auto_comment_editor([] { addcom(kCommentAuto); });
+    set_auto_comment_editor(auto_comment_editor);
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;
 }

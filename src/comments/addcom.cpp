@@ -220,6 +220,11 @@ void reset_comment_editor() {
     editor_state = CommentEditorState{};
 }
 
+bool auto_comment_editor() {
+    addcom(kCommentAuto);
+    return true;
+}
+
 void addcom(int mode) {
     Catalog& c = catalog();
     if (c.disk_count == 0) {

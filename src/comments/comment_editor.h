@@ -13,6 +13,9 @@ enum CommentMode : int {
 };
 
 void addcom(int mode);
+// The editor in its auto-comment form, as the indexing run calls it after a disk
+// (see set_auto_comment_editor); always true: the editor ran.
+bool auto_comment_editor();
 
 // Kept between uses of the editor for the whole run.
 struct CommentEditorState {

@@ -6,12 +6,12 @@
 namespace tv {
 namespace {
 
-AutoCommentEditor installed_editor = nullptr;
+AutoCommentEditor editor = nullptr;
 
 }  // namespace
 
-void set_auto_comment_editor(AutoCommentEditor editor) {
-    installed_editor = editor;
+void set_auto_comment_editor(AutoCommentEditor e) {
+    editor = e;
 }
 
 void auto_comment_new_records(uint16_t count) {
@@ -24,9 +24,7 @@ void auto_comment_new_records(uint16_t count) {
         write_text("\vNo files for auto-commenting\n", kToScreen);
         return;
     }
-    if (!installed_editor) return;
-    installed_editor();
-    clear_screen();
+    if (editor && editor()) clear_screen();
 }
 
 }  // namespace tv

@@ -1,6 +1,5 @@
 // After a disk is catalogued with "Auto coMment after disk indexed" on, its new
-// records are offered to the comment editor.  The editor lives in a layer above
-// indexing, so the program installs it here at start-up.
+// records are offered to the comment editor.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +7,13 @@
 namespace tv {
 
 // Makes the last count records of the file table the subset and opens the comment
-// editor on it (clearing the screen when it returns); an empty subset gives "No
-// files for auto-commenting".
+// editor on it; an empty subset gives "No files for auto-commenting".
 void auto_comment_new_records(uint16_t count);
 
-// The comment editor in its auto-comment form, working on the subset.
-using AutoCommentEditor = void (*)();
-// Installs the editor; null removes it (the subset is then only filled).
+// Where the comment editor takes over in its auto-comment form, on the subset;
+// true when it ran.  The editor lies in a layer above indexing, so the program
+// installs it at start-up; until then nothing runs.
+using AutoCommentEditor = bool (*)();
 void set_auto_comment_editor(AutoCommentEditor editor);
 
 }  // namespace tv

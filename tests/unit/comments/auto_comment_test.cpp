@@ -18,7 +18,7 @@ class AutoCommentTest : public test::IndexingTest {
   protected:
     void SetUp() override {
         IndexingTest::SetUp();
-        set_auto_comment_editor([] { addcom(kCommentAuto); });
+        set_auto_comment_editor(auto_comment_editor);
         settings().auto_comment = 1;
         settings().make_id_entries = 0;
         settings().ibm_function_keys = 0;
