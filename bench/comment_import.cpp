@@ -115,6 +115,8 @@ int main() {
     std::string list = write_list(dir);
     double import_ms = 1e9;
     for (int i = 0; i < kRuns; ++i) {
+        // Each run starts from a catalogue without comments, as the first did.
+        for (uint16_t k = 0; k < c.file_count; ++k) replace_text(file_at(k).comment, nullptr);
         // Every answer at its default but the replace question; no second pass.
         term.type(list + "\r\rN\r\r\r\r\rY\r");
         auto t = Clock::now();

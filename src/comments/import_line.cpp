@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -38,12 +39,13 @@ size_t extract_field(const char* line, char* dest, size_t first, size_t last, si
     const size_t len = std::strlen(line);
     dest[0] = '\0';
     if (first >= len) return 0;
+    const size_t stop = std::min(len, last + 1);  // one past the field's last column
     size_t i = first;
-    while (i <= last && i < len && line[i] == ' ') ++i;
-    size_t n = 0;
-    while (i <= last && i < len && n < max_length) dest[n++] = line[i++];
+    while (i < stop && line[i] == ' ') ++i;
+    size_t n = std::min(stop > i ? stop - i : 0, max_length);
     auto trailing = [](unsigned char c) { return c <= 0x20 || c == 0x7F || c == 0xFF; };
-    while (n > 0 && trailing(static_cast<unsigned char>(dest[n - 1]))) --n;
+    while (n > 0 && trailing(static_cast<unsigned char>(line[i + n - 1]))) --n;
+    std::memcpy(dest, line + i, n);
     dest[n] = '\0';
     return n;
 }

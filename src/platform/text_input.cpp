@@ -65,9 +65,11 @@ bool is_utf8_text(const unsigned char* bytes, size_t n) {
     return check.utf8();
 }
 
-TextInput::TextInput(File& file) : file_(file) {
-    // A file that cannot be read again from the start (a pipe) is taken as it is.
-    if (file_.size() < 0) return;
+void TextInput::decide(int64_t from) {
+    mode_ = Mode::Raw;
+    const int64_t back = file_.tell();
+    // A file that cannot be read again (a pipe) is taken as it is.
+    if (file_.size() < 0 || !file_.seek(from, SEEK_SET)) return;
     Utf8Checker check;
     unsigned char block[16384];
     for (size_t n; check.valid && (n = file_.read(block, sizeof block)) > 0;) {
@@ -85,7 +87,12 @@ TextInput::TextInput(File& file) : file_(file) {
         }
     }
     file_.clear_error();
-    utf8_ = file_.seek(0, SEEK_SET) && check.utf8();
+    if (file_.seek(back, SEEK_SET) && check.utf8()) mode_ = Mode::Utf8;
+}
+
+int TextInput::high_byte(int b) {
+    if (mode_ == Mode::Undecided) decide(file_.tell() - 1);
+    return mode_ == Mode::Utf8 ? decode(b) : b;
 }
 
 bool TextInput::rewind() {
@@ -95,8 +102,7 @@ bool TextInput::rewind() {
     return file_.seek(0, SEEK_SET);
 }
 
-size_t TextInput::read_until(char* buf, size_t n, char stop, bool& found) {
-    if (!utf8_ && unread_pos_ >= unread_.size()) return file_.read_until(buf, n, stop, found);
+size_t TextInput::read_decoded(char* buf, size_t n, char stop, bool& found) {
     found = false;
     size_t done = 0;
     while (done < n) {
@@ -109,6 +115,24 @@ size_t TextInput::read_until(char* buf, size_t n, char stop, bool& found) {
         buf[done++] = static_cast<char>(c);
     }
     return done;
+}
+
+size_t TextInput::read_until(char* buf, size_t n, char stop, bool& found) {
+    if (unread_pos_ < unread_.size() || mode_ == Mode::Utf8)
+        return read_decoded(buf, n, stop, found);
+    size_t got = file_.read_until(buf, n, stop, found);
+    if (mode_ == Mode::Raw) return got;
+    size_t k = 0;
+    while (k < got && static_cast<unsigned char>(buf[k]) < 0x80) ++k;
+    if (k == got) return got;
+    // The first byte above 7Fh: decide, and decode from there when it is UTF-8.
+    const int64_t at = file_.tell() - static_cast<int64_t>(got - k) - (found ? 1 : 0);
+    decide(at);
+    if (mode_ == Mode::Raw || !file_.seek(at, SEEK_SET)) {
+        mode_ = Mode::Raw;
+        return got;
+    }
+    return k + read_decoded(buf + k, n - k, stop, found);
 }
 
 void TextInput::unread(const char* bytes, size_t n) {

@@ -12,17 +12,18 @@ namespace tv::platform {
 
 class TextInput {
   public:
-    // Reads the whole file once to decide how it is encoded, then starts at its
-    // beginning.  A file that is valid UTF-8 and holds at least one non-ASCII
-    // character is decoded; any other is taken byte for byte.
-    explicit TextInput(File& file);
+    // A file that is valid UTF-8 and holds at least one non-ASCII character is
+    // decoded; any other is taken byte for byte.  ASCII reads the same either way,
+    // so the file is looked through (from there to its end) only when the first
+    // byte above 7Fh is reached.
+    explicit TextInput(File& file) : file_(file) {}
 
     // The next byte, or -1 at the end of the file (or on a read error).  A UTF-8
     // character without a CP437 form gives '?'.
     int getc() {
         if (unread_pos_ < unread_.size()) return static_cast<unsigned char>(unread_[unread_pos_++]);
         int b = file_.getc();
-        return b < 0x80 || !utf8_ ? b : decode(b);
+        return b < 0x80 || mode_ == Mode::Raw ? b : high_byte(b);
     }
     // Copies bytes into buf until the byte stop (taken, not copied), the end, or n
     // bytes; found tells whether stop ended the copy.  The bytes copied.
@@ -31,12 +32,19 @@ class TextInput {
     void unread(const char* bytes, size_t n);
     // Back to the first byte; false when the file cannot be rewound.
     bool rewind();
-    bool utf8() const { return utf8_; }
+    // Whether the bytes read so far were decoded from UTF-8.
+    bool utf8() const { return mode_ == Mode::Utf8; }
 
   private:
+    enum class Mode { Undecided, Raw, Utf8 };
+    // Decides the encoding from a byte above 7Fh at position from, the bytes
+    // before it being ASCII; the file's position is kept.
+    void decide(int64_t from);
+    int high_byte(int b);
     int decode(int lead);
+    size_t read_decoded(char* buf, size_t n, char stop, bool& found);
     File& file_;
-    bool utf8_ = false;
+    Mode mode_ = Mode::Undecided;
     std::unordered_map<char32_t, int> cache_;
     std::string unread_;
     size_t unread_pos_ = 0;

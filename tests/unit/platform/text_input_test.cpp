@@ -14,9 +14,9 @@ namespace {
 std::string read_all(const std::string& bytes, bool* utf8 = nullptr) {
     auto file = test::archive_memory_file(std::vector<uint8_t>(bytes.begin(), bytes.end()), 7);
     TextInput in(*file);
-    if (utf8) *utf8 = in.utf8();
     std::string out;
     for (int c = in.getc(); c >= 0; c = in.getc()) out += static_cast<char>(c);
+    if (utf8) *utf8 = in.utf8();
     return out;
 }
 
@@ -46,6 +46,30 @@ TEST(TextInput, Utf8IsDecodedOnlyWhenTheWholeFileIsValid) {
         bool utf8 = false;
         EXPECT_EQ(read_all(tc.bytes, &utf8), tc.out);
         EXPECT_EQ(utf8, tc.utf8);
+    }
+}
+
+// Lines read a buffer at a time decode the same as bytes read one by one, also
+// when the first byte above 7Fh comes after the first lines.
+TEST(TextInput, LinesReadAtOnceDecodeTheSame) {
+    const std::string texts[] = {
+        "ascii\nonly\n",
+        "first line\nthen caf\xc3\xa9\nand \xe2\x94\x80\n",
+        "first line\nthen caf\x82\nand \xc4",
+        std::string(40, 'x') + "\n\xc3\xa9" + std::string(40, 'y') + "\xc3\xa9\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        auto file = test::archive_memory_file(std::vector<uint8_t>(text.begin(), text.end()), 5);
+        TextInput in(*file);
+        std::string out;
+        char buf[16];
+        bool found = false;
+        for (size_t n; (n = in.read_until(buf, sizeof buf, '\n', found)) > 0 || found;) {
+            out.append(buf, n);
+            if (found) out += '\n';
+        }
+        EXPECT_EQ(out, read_all(text));
     }
 }
 
