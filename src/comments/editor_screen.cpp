@@ -9,6 +9,7 @@
 #include "console/macros.h"
 #include "console/screen.h"
 #include "core/settings.h"
+#include "indexing/plain_text.h"
 #include "platform/memory.h"
 
 namespace tv {
@@ -35,10 +36,12 @@ void write_key_entry(int pressed, int width) {
         write_text(entry, kToScreen);
 }
 
+// Names and paths are shown byte for byte: a damaged one's control bytes are
+// characters, not mark-up.
 void write_file_name(const FileRecord& f) {
-    write_text(f.name, kToScreen);
+    write_plain(f.name);
     write_char('.', kToScreen);
-    write_text(f.ext, kToScreen);
+    write_plain(f.ext);
 }
 
 }  // namespace
@@ -114,7 +117,7 @@ void show_editor_file(uint16_t index, const EditorBuffers& b) {
     clear_to_eol();
     goto_xy(15, 3);
     const char* path = container_path(index);
-    write_text(path ? path : "", kToScreen);
+    write_plain(path ? path : "");
     clear_to_eol();
     goto_xy(kTextColumn, 5);
     write_field(w, b.copy_comment, kToScreen);

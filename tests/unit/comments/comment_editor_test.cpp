@@ -289,10 +289,10 @@ TEST_F(CommentEditorTest, RecordsPointingOutsideTheTablesAreHandled) {
     Catalog& c = catalog();
     int member = test::add_test_file(disk, 0, "LOST", "TXT", 1, dos_date(1990, 1, 1),
                                      dos_time(0, 0, 0), nullptr, nullptr, true);
-    file_at(static_cast<uint16_t>(member)).parent = 45;  // no such archive
-    int stray = test::add_test_file(disk, 9, "STRAY", "TXT");
-    file_at(static_cast<uint16_t>(stray)).disk = 77;  // no such disk
-    c.subset[c.subset_count++] = 40;                  // beyond the file table
+    file_at(static_cast<uint16_t>(member)).parent = 45;          // no such archive
+    int stray = test::add_test_file(disk, 9, "ST\fRAY", "TXT");  // a form feed is no mark-up here
+    file_at(static_cast<uint16_t>(stray)).disk = 77;             // no such disk
+    c.subset[c.subset_count++] = 40;                             // beyond the file table
     c.subset[c.subset_count++] = static_cast<uint16_t>(member);
     c.subset[c.subset_count++] = static_cast<uint16_t>(stray);
     term->push_keys({key::kF9, key::kEnter, key::kF4});
@@ -304,6 +304,7 @@ TEST_F(CommentEditorTest, RecordsPointingOutsideTheTablesAreHandled) {
     // The Enter went to the member's refusal: the x went into the comment field.
     EXPECT_EQ(text_of(file_at(static_cast<uint16_t>(stray)).comment), "x");
     EXPECT_TRUE(screen_has("No more files match specification"));
+    EXPECT_NE(row(2).find("ST\fRAY.TXT"), std::string::npos) << row(2);
 }
 
 TEST_F(CommentEditorTest, MenuModeSelectsAndSortsFirst) {
