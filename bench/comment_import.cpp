@@ -10,8 +10,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/size_limits.h"
+#include "bench_table.h"
 #include "catalog/catalog.h"
 #include "comments/comment_import.h"
 #include "console/screen.h"
@@ -25,6 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFiles = 16383, kDisks = 300, kLines = 100000;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 double ms_since(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -98,35 +105,37 @@ int main() {
     build_catalogue();
     Catalog& c = catalog();
 
-    const int kRuns = 20;
-    set_sort_keys(kImportSortKeys);
-    double sort_ms = 1e9;  // the best of the runs: the machine is shared
+    char dir[] = "/tmp/tallyvol-bench-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    std::string list = write_list(dir);
+
+    // Paired runs, a sort and an import each, so that both meet the same load of
+    // the (shared) machine; the medians are compared.
+    const int kRuns = 21;
+    std::vector<double> sorts, imports;
     for (int i = 0; i < kRuns; ++i) {
+        set_sort_keys(kImportSortKeys);
         for (uint16_t k = 0; k < c.file_count; ++k)
             c.subset[k] = static_cast<uint16_t>((k * 7919u) % c.file_count);
         c.subset_count = c.file_count;
         auto t = Clock::now();
         sort_indices(c.subset, c.subset_count, compare_files);
-        sort_ms = std::min(sort_ms, ms_since(t));
-    }
+        sorts.push_back(ms_since(t));
 
-    char dir[] = "/tmp/tallyvol-bench-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    std::string list = write_list(dir);
-    double import_ms = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
         // Each run starts from a catalogue without comments, as the first did.
         for (uint16_t k = 0; k < c.file_count; ++k) replace_text(file_at(k).comment, nullptr);
         // Every answer at its default but the replace question; no second pass.
         term.type(list + "\r\rN\r\r\r\r\rY\r");
-        auto t = Clock::now();
+        t = Clock::now();
         tvimport();
-        import_ms = std::min(import_ms, ms_since(t));
+        imports.push_back(ms_since(t));
         term.clear_input();
     }
+    const double sort_ms = median(sorts), import_ms = median(imports);
     std::printf("sort of %d files by name and extension: %.2f ms\n", kFiles, sort_ms);
-    std::printf("import of %d lines into %d files: %.2f ms, %.1f times the sort (goal 3)\n", kLines,
-                kFiles, import_ms, import_ms / sort_ms);
+    std::printf("import of %d lines into %d files: %.2f ms\n", kLines, kFiles, import_ms);
+    tv::bench::summary_row("import 100,000 lines into 16,383 files vs name sort", import_ms,
+                           sort_ms, "ms", 3.0);
     std::remove(list.c_str());
     std::remove(dir);
     return 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "catalog/catalog.h"
+#include "console/screen.h"
 #include "output/sorting/sort_spec.h"
-#include "output/sorting/sorting.h"
 #include "platform/memory.h"
 
 namespace tv {
@@ -19,8 +19,8 @@ uint32_t NameIndex::hash(const Key& k) {
     return static_cast<uint32_t>(h >> 32);
 }
 
-NameIndex::Key NameIndex::key_of(const char* name, const char* ext) {
-    Key k{0, 0};
+NameIndex::Key NameIndex::key_of(const char* name, const char* ext, uint32_t rank) {
+    Key k{0, 0, rank};
     for (int i = 0; i < 8; ++i) {
         unsigned char b = name[i] ? static_cast<unsigned char>(name[i]) : 0;
         k.name = (k.name << 8) | b;
@@ -40,6 +40,27 @@ NameIndex::Key NameIndex::key_of(const char* name, const char* ext) {
     return k;
 }
 
+// The order compare_files gives with the keys name and extension (an .ID entry
+// before any other record, the rest by name and then extension bytes, equal
+// records in any order), reached by comparing packed keys instead of the
+// records: the keys stand in keys_ by file index while the sort runs.
+void NameIndex::sort_subset() {
+    Catalog& c = catalog();
+    for (uint16_t i = 0; i < c.file_count; ++i) {
+        c.subset[i] = i;
+        const FileRecord& f = file_at(i);
+        keys_[i] = key_of(f.name, f.ext, is_id_entry(f) ? 0 : 1);
+    }
+    c.subset_count = c.file_count;
+    c.previous_subset_valid = false;
+    set_sort_keys(kImportSortKeys);
+    write_prompt("Sorting...");
+    place_cursor();
+    std::sort(c.subset, c.subset + c.subset_count,
+              [this](uint16_t a, uint16_t b) { return keys_[a] < keys_[b]; });
+    newline(kToScreen);
+}
+
 bool NameIndex::build() {
     Catalog& c = catalog();
     mem::release(keys_);
@@ -57,14 +78,10 @@ bool NameIndex::build() {
     }
     mask_ = size - 1;
     std::fill(slots_, slots_ + size, 0u);
-    for (uint16_t i = 0; i < c.file_count; ++i) c.subset[i] = i;
-    c.subset_count = c.file_count;
-    c.previous_subset_valid = false;
-    set_sort_keys(kImportSortKeys);
-    prompt_sort_keys(1);
+    sort_subset();
     for (uint32_t p = 0; p < c.subset_count; ++p) {
         const FileRecord& f = file_at(c.subset[p]);
-        keys_[p] = key_of(f.name, f.ext);
+        keys_[p] = key_of(f.name, f.ext, is_id_entry(f) ? 0 : 1);
         if (p > 0 && keys_[p] == keys_[p - 1]) continue;  // the run is entered already
         uint32_t slot = hash(keys_[p]) & mask_;
         while (slots_[slot] != 0) slot = (slot + 1) & mask_;

@@ -26,12 +26,21 @@ class NameIndex {
   private:
     // A name and extension packed so that integer order is byte order, one per
     // SubsetList position: the look-ups compare these instead of the texts.
+    // .ID entries come first, as the sort by name puts them.
     struct Key {
         uint64_t name;
         uint32_t ext;
-        auto operator<=>(const Key&) const = default;
+        uint32_t rank;  // 0 for an .ID entry, 1 for any other record
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& o) const {
+            if (rank != o.rank) return rank < o.rank;
+            if (name != o.name) return name < o.name;
+            return ext < o.ext;
+        }
     };
-    static Key key_of(const char* name, const char* ext);
+    static Key key_of(const char* name, const char* ext, uint32_t rank = 1);
+    // Sorts the SubsetList into the order of the sort keys name and extension.
+    void sort_subset();
     static uint32_t hash(const Key& k);
     Key* keys_ = nullptr;
     uint32_t* slots_ = nullptr;  // 1 + the first position of a run; 0 for an empty slot

@@ -11,6 +11,8 @@
 #include "comments/comment_import.h"
 #include "console_fixture.h"
 #include "core/settings.h"
+#include "output/sorting/sort_spec.h"
+#include "output/sorting/sorting.h"
 #include "platform/memory.h"
 #include "platform/terminal/keys.h"
 #include "support/archive_memory_file.h"
@@ -171,6 +173,25 @@ TEST_F(CommentImportTest, FurtherPassesUseTheSameIndex) {
     const std::vector<uint16_t> front = {kLongfile, kLongfileTxt, kNotes, kPkzip};
     EXPECT_EQ(std::vector<uint16_t>(c.subset, c.subset + 4), front);
     EXPECT_FALSE(c.previous_subset_valid);
+}
+
+// The name index is in the order the sort by name and extension gives, .ID
+// entries and nameless archive members included.
+TEST_F(CommentImportTest, TheIndexIsInTheOrderOfTheNameSort) {
+    test::add_test_file(0, 0, "", "ID");
+    int zip = test::add_test_file(1, 0, "PACK", "ZIP");
+    test::add_test_file(1, zip, "", "", 0, 0, 0, nullptr, nullptr, true);  // a directory member
+    test::add_test_file(1, zip, "A", "TXT", 0, 0, 0, nullptr, nullptr, true);
+    test::add_test_file(2, 0, "", "ID");
+    test::add_test_file(2, 0, "\xe9T\xe9", "TXT");  // bytes above 7Fh sort last
+    import(fixture("tabs.lst") + "\r\rN\r9\r17\r\r\rN\r");
+    const Catalog& c = catalog();
+    ASSERT_EQ(c.subset_count, c.file_count);
+    set_sort_keys({1, 2});
+    for (uint16_t p = 0; p + 1 < c.subset_count; ++p)
+        EXPECT_LE(compare_files(&c.subset[p], &c.subset[p + 1]), 0) << "position " << p;
+    EXPECT_TRUE(is_id_entry(file_at(c.subset[0])));
+    EXPECT_STREQ(file_at(c.subset[c.subset_count - 1]).name, "\xe9T\xe9");
 }
 
 // Columns outside 1-254 (0 for the name or the extension) are asked again; a
