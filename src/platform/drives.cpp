@@ -15,6 +15,7 @@
 #include "platform/fat/fat_image.h"
 #include "platform/host_path.h"
 #include "platform/host_volume.h"
+#include "platform/iso/iso_image.h"
 
 namespace tv::platform {
 namespace {
@@ -207,6 +208,8 @@ Volume* drive_volume(char letter) {
     d->volume.reset();
     if (S_ISDIR(st.st_mode))
         d->volume = std::make_unique<HostVolume>(path);
+    else if (is_iso9660_image(path))
+        d->volume = open_iso_image(path);
     else
         d->volume = open_fat_image(path);
     // An unreadable image is a disk DOS cannot read; the image reader usually
@@ -224,7 +227,8 @@ std::unique_ptr<Volume> open_changer_image(char letter, const char* label11) {
     for (const std::string& image : changer_images(drive_for(letter)->mapping)) {
         struct stat st {};
         if (stat(image.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        std::unique_ptr<Volume> volume = open_fat_image(image);
+        std::unique_ptr<Volume> volume =
+            is_iso9660_image(image) ? open_iso_image(image) : open_fat_image(image);
         VolumeLabel label;
         if (volume && volume->label(label) && std::memcmp(label.name, label11, 11) == 0) {
             found = std::move(volume);

@@ -120,6 +120,18 @@ TEST_F(FileViewerTest, FilesAreFoundOnFolderImageAndChangerDrives) {
     }
 }
 
+// A changer of CD images finds the disc carrying the name as well.
+TEST_F(FileViewerTest, ChangerOfCdImages) {
+    const std::string iso = std::string(TV_FIXTURES_DIR) + "/iso/";
+    test::write_bytes(scratch.file("1.iso"), test::read_bytes(iso + "plain.iso"));
+    test::write_bytes(scratch.file("2.iso"), test::read_bytes(iso + "joliet.iso"));
+    platform::map_drive('A', scratch.path() + "/*.iso");
+    int d = test::add_test_disk("JOLIETDISC");
+    int f = test::add_test_file(d, 0, "UPPER", "TXT");
+    view(static_cast<uint16_t>(f), {key::kF10});
+    EXPECT_EQ(row(14), "upper");
+}
+
 // A host name that is no DOS name is found by the short name the walk gave it.
 TEST_F(FileViewerTest, ShortNamesReachLongHostNames) {
     test::TempTree folder;
