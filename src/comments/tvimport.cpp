@@ -62,8 +62,9 @@ bool run_pass(char* name_buffer, NameIndex& index) {
     while (!file) {
         write_prompt("\nEnter/edit name of file containing comments:\n");
         name_buffer[0] = '\0';
+        // A host file name keeps the case it is typed in, as at every file prompt.
         edit_line(kNameCapacity, kNameCapacity, -1, -1, name_buffer,
-                  kEditMacros | kEditUpper | kEditBeepStrange);
+                  kEditMacros | kEditBeepStrange);
         if (command_aborted() || !name_buffer[0]) return false;
         file = platform::open_file(name_buffer, platform::OpenMode::Read);
         if (!file) {
