@@ -6,6 +6,8 @@
 #include "app/size_limits.h"
 #include "app/startup.h"
 #include "catalog/maintenance.h"
+#include "comments/comment_editor.h"
+#include "comments/comment_import.h"
 #include "console/colour_table.h"
 #include "console/display.h"
 #include "console/macros.h"
@@ -79,6 +81,12 @@ int do_action(int code, int argument) {
         case 29:
             update_date_style();
             return 0;
+        case 2:
+            addcom(argument);
+            return 0;
+        case 27:
+            tvimport();
+            return 0;
         case 8:
             if (require_files()) return 0;
             // The duplicate, unique and not-backed-up listings never list .ID entries.
@@ -94,7 +102,6 @@ int do_action(int code, int argument) {
         case 24:
             print_columns(argument);
             return 0;
-        case 2:
         case 16:
         case 19:
         case 20:
@@ -102,7 +109,6 @@ int do_action(int code, int argument) {
         case 23:
         case 25:
         case 26:
-        case 27:
             not_available();
             return 0;
         default:

@@ -10,6 +10,7 @@
 #include "app/scripted.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
+#include "comments/comment_editor.h"
 #include "console/display.h"
 #include "console/file_window.h"
 #include "console/keyboard.h"
@@ -19,6 +20,7 @@
 #include "core/file_names.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "indexing/auto_comment.h"
 #include "indexing/walk/name_list.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -313,6 +315,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     (void)args;
     apply_command_line_files();
     keyboard_macros(0);
+    set_auto_comment_editor(auto_comment_editor);
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;
 }

@@ -24,6 +24,8 @@ uint16_t upper_key(uint16_t k) {
     return k;
 }
 
+}  // namespace
+
 void show_insert_status() {
     ScreenState& s = screen_state();
     int saved_offset = s.offset;
@@ -35,6 +37,8 @@ void show_insert_status() {
     s.offset = saved_offset;
     if (!video_method()) goto_xy(cursor_col(), cursor_row());
 }
+
+namespace {
 
 // From a script: the next line is the answer.  A non-empty line replaces the
 // text, an empty one keeps it, the end of the input is Esc.  The line is taken as

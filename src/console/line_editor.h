@@ -22,4 +22,8 @@ enum EditFlags : int {
 // Ctrl-R, 9 for Tab (with kEditTabReturns), or the key handed back under the flags.
 uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags);
 
+// " INSERT  ON " or " INSERT OFF " at the bottom right, as Ins shows it; the
+// cursor and the colour stay where they were.
+void show_insert_status();
+
 }  // namespace tv

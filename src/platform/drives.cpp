@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -241,6 +242,30 @@ Volume* drive_volume(char letter) {
     if (!d->volume && critical_error_code() == 0) record_critical_error(kUnknownMedia);
     d->media = id;
     return d->volume.get();
+}
+
+std::unique_ptr<Volume> open_changer_image(char letter, const char* label11) {
+    if (!is_changer(letter) || !label11) return nullptr;
+    const bool guarded = guard_installed();
+    const uint16_t code = critical_error_code();
+    std::unique_ptr<Volume> found;
+    for (const std::string& image : changer_images(drive_for(letter)->mapping)) {
+        struct stat st {};
+        if (stat(image.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::unique_ptr<Volume> volume =
+            is_iso9660_image(image) ? open_iso_image(image) : open_fat_image(image);
+        VolumeLabel label;
+        if (volume && volume->label(label) && std::memcmp(label.name, label11, 11) == 0) {
+            found = std::move(volume);
+            break;
+        }
+    }
+    // What the images' readers recorded belongs to no operation of the caller.
+    if (guarded) {
+        clear_critical_error();
+        if (code != 0) record_critical_error(code - 1);
+    }
+    return found;
 }
 
 }  // namespace tv::platform

@@ -70,4 +70,10 @@ bool changer_matches_nothing(char letter);
 // taken out.
 Volume* drive_volume(char letter);
 
+// A changer drive has all its images at hand: opens the first image, in name
+// order, whose volume label is the 11 characters of label11, whatever image is
+// inserted.  Null when the drive is not a changer or no image carries the label.
+// Damaged images are passed over without recording a critical error.
+std::unique_ptr<Volume> open_changer_image(char letter, const char* label11);
+
 }  // namespace tv::platform

@@ -2,6 +2,7 @@
 
 #include "app/menu_engine.h"
 #include "catalog/catalog.h"
+#include "comments/comment_editor.h"
 #include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
@@ -26,6 +27,7 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     reset_menus();
     reset_keyboard();
     reset_prompts();
+    reset_comment_editor();
     reset_screen();
     set_name_lister(read_name_list);
     settings().method = method;

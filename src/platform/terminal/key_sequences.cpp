@@ -27,6 +27,7 @@ constexpr KeySequence kSequences[] = {
     {"O2P", key::kShiftF1},      // PC/xterm style, older xterm: modifier inside SS3
     {"[1;3P", key::kAltF1},      // PC/xterm style: modifier 3 is Alt
     {"O3P", key::kAltF1},        // PC/xterm style, older xterm
+    {"\033OP", key::kAltF1},     // PC/xterm style with metaSendsEscape: ESC before F1
     {"[A", key::kUp},            // PC/xterm style, normal cursor keys
     {"[B", key::kDown},          // PC/xterm style
     {"[C", key::kRight},         // PC/xterm style

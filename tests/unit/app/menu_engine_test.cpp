@@ -87,8 +87,8 @@ TEST_F(MenuTest, SpaceTogglesYesNoAndMovesButCyclesAChoiceAndStays) {
 }
 
 TEST_F(MenuTest, HotKeysRunTheirItemsWhateverTheLetterCase) {
-    run(kMainMenu, {'c'}, true);
-    EXPECT_TRUE(screen_has("not available yet"));
+    run(kMainMenu, {'c', key::kEnter}, true);
+    EXPECT_TRUE(screen_has("No disks in database"));
     // ^Q quick quit: with unsaved data it asks, with No as the default.
     test::add_test_disk("DISK");
     catalog().changed = true;

@@ -69,6 +69,7 @@ const Sequence kRealSequences[] = {
     {"\033[1;5C", key::kCtrlRight},
     {"\033[1;5F", key::kCtrlEnd},
     {"\033O2P", key::kShiftF1},
+    {"\033\033OP", key::kAltF1},
     // tmux and screen (VT220 keys)
     {"\033[1~", key::kHome},
     {"\033[4~", key::kEnd},
