@@ -13,8 +13,11 @@
 #include "console/prompts.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
+#include "indexing/remove_disks.h"
+#include "output/analyses.h"
 #include "output/listing.h"
 #include "output/selection_criteria.h"
+#include "output/volume_listing.h"
 
 namespace tv {
 namespace {
@@ -48,6 +51,8 @@ int do_action(int code, int argument) {
             return getconf(argument);
         case 10:
             gettvl(argument);
+            // A merge may have brought in disks that were there already.
+            if (last_load_merged()) merged_volume_listing();
             return 0;
         case 11:
             label_disk_action();
@@ -80,17 +85,31 @@ int do_action(int code, int argument) {
                 argument >= kNotBackedUp && argument <= kUniqueFiles;
             list_files(argument);
             return 0;
+        case 16:
+            purge_dups();
+            return 0;
+        case 19:
+            clear_all_disks();
+            return 0;
+        case 20:
+            remove_disks_dialogue();
+            return 0;
+        case 21:
+            rename_disk(argument != 0);
+            return 0;
+        case 23:
+            choose_multicolumn_analysis();
+            return 0;
+        case 25:
+            vollist(kAskVolumeListing);
+            return 0;
+        case 26:
+            quick_volume_list();
+            return 0;
         case 2:
         case 12:
         case 15:
-        case 16:
-        case 19:
-        case 20:
-        case 21:
-        case 23:
         case 24:
-        case 25:
-        case 26:
         case 27:
             not_available();
             return 0;

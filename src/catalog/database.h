@@ -15,6 +15,9 @@ void gettvl(int mode);
 // second call; reset whenever a load ends.
 bool load_is_merging();
 void set_load_merging(bool merging);
+// Whether the last load merged a file into the catalogue to the end.  The
+// caller then lists the disks whose names now occur twice.
+bool last_load_merged();
 
 // The database file name prompt: direction 0 input, 1 output.  Edits the
 // database name in place; Esc sets the command-aborted flag.

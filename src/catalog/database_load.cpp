@@ -22,6 +22,7 @@ namespace {
 
 bool merging = false;
 bool merge_asked = false;
+bool merged = false;
 
 // The state of one load, with the progress markers of the error report.
 struct Load {
@@ -325,10 +326,15 @@ void load_file(const std::string& name) {
         say("\n\nDatabase load completed");
     if (L.truncated) show_message("Warning, long comment(s) were found and truncated", 0);
     c.changed = merging;
+    merged = merging;
     if (L.reindex_asked) wait_for_menu();
 }
 
 }  // namespace
+
+bool last_load_merged() {
+    return merged;
+}
 
 bool load_is_merging() {
     return merging;
@@ -349,6 +355,7 @@ void ask_database_name(int direction) {
 }
 
 void gettvl(int mode) {
+    merged = false;
     // After a failed allocation there are no tables to load into: allocate again
     // (the user may have lowered the limits since), and give up while that fails.
     if (!catalog().file_table) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "catalog/records.h"
 #include "output/entry_buffer.h"
@@ -59,6 +60,10 @@ bool load_entry(ListingState& state, int position);
 int format_entry(ListingState& state);
 // The width of the columns before the volume column.
 int fixed_column_width();
+
+// Writes the text of an entry: the left margin, then each physical line without
+// its trailing blanks, continuation lines indented.
+void write_entry(const std::string& text, int dest);
 
 // Between entries: keeps keys typed during output for later; Ctrl-C sets the
 // abort flag, Ctrl-S pauses until the next key.

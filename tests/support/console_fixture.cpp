@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
+#include "catalog/volume_order.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -21,6 +22,7 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     reset_settings();
     reset_program();
     reset_catalog();
+    reset_volume_sort_option();
     reset_menus();
     set_load_merging(false);
     reset_keyboard();
