@@ -76,7 +76,7 @@ class VolumeListing {
         const Catalog& c = catalog();
         const uint16_t n = c.disk_count;
         if (mode_ != kDuplicateVolumes) {
-            vol_header(screen_, page_counter_, lines_used_, false);
+            new_page();
             if (stream_error()) return fail();
         }
         int position = 0;

@@ -318,6 +318,15 @@ TEST_F(VolumeListingTest, PagingForwardAndBackOnTheScreen) {
     }
 }
 
+TEST_F(VolumeListingTest, AListingOfOnePageWaitsForAKey) {
+    load_samples();
+    term->type(" ");
+    quick_volume_list();
+    EXPECT_EQ(term->keys_left(), 0u);
+    EXPECT_NE(printed().find("Hit any key to return to menu..."), std::string::npos);
+    EXPECT_EQ(count_in(printed(), "     5/ 6/94      "), 4);
+}
+
 TEST_F(VolumeListingTest, NothingToListAndEscape) {
     vollist(kAskVolumeListing);
     EXPECT_NE(printed().find("No disks in database"), std::string::npos);
