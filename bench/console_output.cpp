@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/menu_engine.h"
-#include "app/settings.h"
 #include "console/screen.h"
-#include "platform/headless_terminal.h"
-#include "platform/keys.h"
-#include "platform/renderer.h"
+#include "core/settings.h"
+#include "platform/terminal/headless_terminal.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/renderer.h"
 
 using namespace tv;
 

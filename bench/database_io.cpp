@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/file.h"
-#include "platform/headless_terminal.h"
 #include "platform/memory.h"
+#include "platform/terminal/headless_terminal.h"
 
 using namespace tv;
 using Clock = std::chrono::steady_clock;
@@ -102,10 +102,8 @@ int main() {
         auto* t = static_cast<platform::HeadlessTerminal*>(&platform::terminal());
         t->clear_input();
         for (int i = 0; i < 4; ++i) t->push_key(' ');
-        program().database_name = db;
-        program().database_named = true;
         auto start = Clock::now();
-        gettvl(0);
+        load_database(db, false);
         load_ms = std::min(load_ms, since(start));
         cat_ms = std::min(cat_ms, run_ms("cat " + db + " > /dev/null"));
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
-#include "platform/headless_terminal.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "output/listing.h"
-#include "output/selection.h"
-#include "output/sorting.h"
-#include "platform/headless_terminal.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "output/listing/listing.h"
+#include "output/selection/selection.h"
+#include "output/sorting/sorting.h"
 #include "platform/memory.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 using tv::platform::Cell;
 using tv::platform::Charset;

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
-#include "catalog/names.h"
 #include "console/screen.h"
+#include "core/names.h"
+#include "core/settings.h"
 #include "indexing/archive_frame.h"
-#include "platform/headless_terminal.h"
 #include "platform/memory.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace {
 

@@ -1,23 +1,23 @@
 // The dispatcher: every menu action goes through do_action, which calls the code
 // that owns it.
 #include "app/config_file.h"
-#include "app/display.h"
+#include "app/database_dialogue.h"
 #include "app/menu_engine.h"
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "app/startup.h"
-#include "catalog/database.h"
 #include "catalog/maintenance.h"
 #include "console/colour_table.h"
+#include "console/display.h"
 #include "console/macros.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
 #include "indexing/remove_disks.h"
-#include "output/analyses.h"
-#include "output/listing.h"
-#include "output/selection_criteria.h"
-#include "output/volume_listing.h"
+#include "output/analyses/analyses.h"
+#include "output/listing/listing.h"
+#include "output/selection/selection_criteria.h"
+#include "output/volumes/volume_listing.h"
 
 namespace tv {
 namespace {
@@ -51,8 +51,6 @@ int do_action(int code, int argument) {
             return getconf(argument);
         case 10:
             gettvl(argument);
-            // A merge may have brought in disks that were there already.
-            if (last_load_merged()) merged_volume_listing();
             return 0;
         case 11:
             label_disk_action();
@@ -61,7 +59,7 @@ int do_action(int code, int argument) {
             list_directory_action();
             return 0;
         case 14:
-            keyboard_macros(argument);
+            if (keyboard_macros(argument)) save_configuration();
             return 0;
         case 17:
             save_configuration();

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "app/config_layout.h"
-#include "app/display.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
+#include "console/disk_errors.h"
+#include "console/display.h"
 #include "console/file_window.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
 

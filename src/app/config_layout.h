@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 namespace tv {
 

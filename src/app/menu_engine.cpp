@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/list_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

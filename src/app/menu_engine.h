@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/spec_list.h"
+#include "core/spec_list.h"
 
 namespace tv {
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "app/menu_engine.h"
-#include "app/settings.h"
-#include "platform/keys.h"
+#include "core/settings.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

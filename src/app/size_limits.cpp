@@ -5,14 +5,15 @@
 #include <new>
 
 #include "app/config_file.h"
-#include "app/file_names.h"
-#include "app/program.h"
-#include "app/settings.h"
+#include "app/database_dialogue.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/file_names.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv {
@@ -36,12 +37,13 @@ bool limits_changed() {
 // in one block of at most 65535 bytes.
 constexpr size_t kDosSubsetEntry = 2, kDosPathEntry = 4, kDosDiskEntry = 2;
 
-int check_and_allocate(int mode) {
+// With ask_about_data, new limits and a catalogue in memory ask before the data
+// goes (a plain load of a configuration and its database replaces it anyway).
+int check_and_allocate(bool ask_about_data) {
     Settings& s = settings();
     Catalog& c = catalog();
     bool changed = limits_changed();
-    bool ask = mode != kLimitsLoadConfiguration || load_is_merging();
-    if (c.disk_count > 0 && changed && ask) {
+    if (c.disk_count > 0 && changed && ask_about_data) {
         show_message(
             "Size limits cannot be changed with a database in memory.\nDo you want to erase data "
             "in memory? ",
@@ -114,29 +116,33 @@ int size_limits(int mode) {
         case kLimitsStartUp:
             apply_setting_defaults();
             if (getconf(1)) p.database_named = false;
-            result = check_and_allocate(mode);
+            result = check_and_allocate(true);
             if (result == 0) gettvl(0);
             break;
-        case kLimitsLoadConfiguration: {
-            if (getconf(1)) return 0;
-            result = check_and_allocate(mode);
-            if (result) return result;
-            p.database_name = make_name(".DIR", p.config_name, "");
-            p.database_named = true;
-            if (!load_is_merging()) catalog().changed = false;
-            gettvl(0);
-            break;
-        }
+        case kLimitsLoadConfiguration:
+            return load_configuration_and_database(false);
         case kLimitsApply:
-            result = check_and_allocate(mode);
+            result = check_and_allocate(true);
             break;
         case kLimitsAllocateAndShow:
-            result = check_and_allocate(mode);
+            result = check_and_allocate(true);
             if (result == 0) show_statistics();
             break;
     }
     if (result == 0) p.database_named = false;
     return result;
+}
+
+int load_configuration_and_database(bool merging) {
+    Program& p = program();
+    if (getconf(1)) return 0;
+    int result = check_and_allocate(merging);
+    if (result) return result;
+    p.database_name = make_name(".DIR", p.config_name, "");
+    p.database_named = false;
+    if (!merging) catalog().changed = false;
+    read_database(p.database_name, merging);
+    return 0;
 }
 
 void show_statistics() {

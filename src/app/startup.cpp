@@ -5,24 +5,26 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/display.h"
-#include "app/file_names.h"
 #include "app/menu_engine.h"
 #include "app/menu_tables.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
+#include "console/display.h"
+#include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/file_names.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "indexing/walk/name_list.h"
 #include "platform/drives.h"
 #include "platform/host.h"
-#include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 namespace {
@@ -189,6 +191,8 @@ void apply_command_line_files() {
 bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
     p.dos_version = 622;
+    // The file window lists directories through the walk's name lists.
+    set_name_lister(read_name_list);
     display_setup(-1);
     p.scratch = mem::alloc(1024);
     if (!p.scratch) {

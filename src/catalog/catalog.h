@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "catalog/records.h"
+#include "core/records.h"
 
 namespace tv {
 

@@ -1,4 +1,5 @@
-// Loading, merging and saving the database file.
+// Loading, merging and saving the database file.  The dialogue around them (the
+// name prompts, the merge question, the size limits) belongs to the program.
 #pragma once
 
 #include <string>
@@ -7,24 +8,15 @@
 
 namespace tv {
 
-// "Get or merge database": mode 0 loads (replacing or merging), mode 1 ("^G get
-// database and CNF file") asks the merge question and hands over to the
-// configuration loader, which comes back here with mode 0.
-void gettvl(int mode);
-// The merge answer of a "^G" load that the configuration loader carries into its
-// second call; reset whenever a load ends.
-bool load_is_merging();
-void set_load_merging(bool merging);
-// Whether the last load merged a file into the catalogue to the end.  The
-// caller then lists the disks whose names now occur twice.
-bool last_load_merged();
+// Reads the database file `name` into the catalogue after probing its drive: a
+// plain load replaces what is in memory, a merge adds the file's disks after those
+// in memory.  Every failure is reported on the screen; true when the file was read.
+bool load_database(const std::string& name, bool merging);
 
-// The database file name prompt: direction 0 input, 1 output.  Edits the
-// database name in place; Esc sets the command-aborted flag.
-void ask_database_name(int direction);
-
-// "Write database to disk".
-void save_database();
+// Writes the catalogue to `name` after probing its drive, keeping the old file as
+// .BAK when "Create .BAK files" is on.  Every failure is reported on the screen;
+// true when the file was written (the catalogue then counts as saved).
+bool save_database_as(const std::string& name);
 // Writes the whole catalogue in the standard variant; false at the first failing
 // write.
 bool write_catalog(platform::File& f);

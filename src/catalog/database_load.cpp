@@ -2,31 +2,23 @@
 #include <cstring>
 #include <string>
 
-#include "app/config_file.h"
-#include "app/menu_tables.h"
-#include "app/program.h"
-#include "app/settings.h"
-#include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
-#include "console/file_window.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 
 namespace tv {
 namespace {
 
-bool merging = false;
-bool merge_asked = false;
-bool merged = false;
-
 // The state of one load, with the progress markers of the error report.
 struct Load {
     platform::File* file = nullptr;
+    bool merging = false;        // the file's disks go after those in memory
     int D0 = 0, S0 = 0, F0 = 0;  // counts before the load
     int D = 0, S = 0, F = 0;     // counts after it
     bool release1 = false;
@@ -68,7 +60,7 @@ Outcome read_disks(Load& L) {
 Outcome read_subdirs(Load& L) {
     Catalog& c = catalog();
     char line[256];
-    if (merging) {
+    if (L.merging) {
         read_word(*L.file);
         if (!read_text_line(line, 255, *L.file)) return Outcome::ReadError;
     }
@@ -146,7 +138,7 @@ Outcome read_files(Load& L) {
         uint8_t block[kFileBlock];
         if (L.file->read(block, kFileBlock) != kFileBlock) return Outcome::ReadError;
         decode_file_block(block, r);
-        if (merging) {
+        if (L.merging) {
             r.disk = static_cast<uint16_t>((r.disk & ARCHIVE_MEMBER) |
                                            ((r.disk_number() + L.D0) & ~ARCHIVE_MEMBER));
             if (r.is_member())
@@ -201,34 +193,14 @@ void roll_back(Load& L) {
     if (c.subdir_count == 0) make_root();
 }
 
-void end_load() {
-    merging = false;
-    merge_asked = false;
-}
-
 // A plain load has freed the catalogue before it reads: every refusal after that
 // point leaves an empty catalogue that still has its Root entry.
 void refuse(Load& L) {
-    if (!merging && catalog().subdir_count == 0) make_root();
+    if (!L.merging && catalog().subdir_count == 0) make_root();
     L.file->close();
 }
 
-bool ask_merge() {
-    Catalog& c = catalog();
-    if (merge_asked || c.disk_count == 0) return true;
-    write_prompt("\nMerge with in-memory database? ");
-    merging = ask_yes_no(-1) == 1;
-    merge_asked = true;
-    if (!merging && c.changed) {
-        write_prompt(
-            "\nDatabase has not been saved, reading will destroy the in-memory data.\nDo you want "
-            "to do this? ");
-        if (!ask_yes_no(0)) return false;
-    }
-    return true;
-}
-
-void load_file(const std::string& name) {
+bool load_file(const std::string& name, bool merging) {
     Catalog& c = catalog();
     auto file = platform::open_file(name, platform::OpenMode::Read);
     if (!file) {
@@ -237,10 +209,11 @@ void load_file(const std::string& name) {
                       "File %s not found, any in-memory\ndata preserved, default name updated",
                       name.c_str());
         show_message(text, 0);
-        return;
+        return false;
     }
     Load L;
     L.file = file.get();
+    L.merging = merging;
     c.previous_subset_valid = false;
     if (merging) {
         L.D0 = c.disk_count;
@@ -253,7 +226,7 @@ void load_file(const std::string& name) {
     if (!token) {
         refuse(L);
         show_message("Out of memory in routine gettvl, quit and restart recommended", 0);
-        return;
+        return false;
     }
     struct Release {
         void* p;
@@ -268,14 +241,14 @@ void load_file(const std::string& name) {
         if (std::strcmp(line, kExtendedMagic) == 0) {
             refuse(L);
             show_message("This database requires TALLYVOL/Extended", 0);
-            return;
+            return false;
         }
         if (std::strcmp(line, kDatabaseMagic) != 0) {
             refuse(L);
             char text[400];
             std::snprintf(text, sizeof text, "%s is not a TALLYVOL database!", name.c_str());
             show_message(text, 0);
-            return;
+            return false;
         }
         if (!read_text_line(line, 7, *L.file)) break;
         L.release1 = line[0] == '1';
@@ -294,7 +267,7 @@ void load_file(const std::string& name) {
                           L.S, L.D);
             show_message(text, kMsgNoWait);
             show_message("Configuration info must be changed to read this database.", 0);
-            return;
+            return false;
         }
         if ((outcome = read_disks(L)) != Outcome::Done) break;
         if ((outcome = read_subdirs(L)) != Outcome::Done) break;
@@ -305,7 +278,7 @@ void load_file(const std::string& name) {
         L.file->close();
         roll_back(L);
         show_message("Out of memory in routine gettvl, quit and restart recommended", 0);
-        return;
+        return false;
     }
     if (outcome == Outcome::ReadError) {
         char text[100];
@@ -314,7 +287,7 @@ void load_file(const std::string& name) {
         show_message(text, 0);
         L.file->close();
         roll_back(L);
-        return;
+        return false;
     }
 
     c.disk_count = static_cast<uint16_t>(L.D);
@@ -326,75 +299,15 @@ void load_file(const std::string& name) {
         say("\n\nDatabase load completed");
     if (L.truncated) show_message("Warning, long comment(s) were found and truncated", 0);
     c.changed = merging;
-    merged = merging;
     if (L.reindex_asked) wait_for_menu();
+    return true;
 }
 
 }  // namespace
 
-bool last_load_merged() {
-    return merged;
-}
-
-bool load_is_merging() {
-    return merging;
-}
-void set_load_merging(bool m) {
-    merging = m;
-    merge_asked = m;
-}
-
-void ask_database_name(int direction) {
-    write_strings(true, {"Enter/edit ", direction ? "output" : "input", " database file name"});
-    if (program().is_tallyvol) write_prompt(", TAB popup,");
-    write_strings(true, {" or ", "ESC", ":\n"});
-    char name[kNameCapacity + 1] = {};
-    std::strncpy(name, program().database_name.c_str(), kNameCapacity);
-    edit_file_name(name, program().is_tallyvol);
-    program().database_name = name;
-}
-
-void gettvl(int mode) {
-    merged = false;
-    // After a failed allocation there are no tables to load into: allocate again
-    // (the user may have lowered the limits since), and give up while that fails.
-    if (!catalog().file_table) {
-        bool named = program().database_named;
-        if (size_limits(kLimitsApply)) return;
-        program().database_named = named;
-    }
-    if (!ask_merge()) {
-        end_load();
-        return;
-    }
-    if (mode == 1) {
-        ask_configuration_name(0);
-        if (command_aborted()) {
-            end_load();
-            return;
-        }
-        // Without tables nothing can be loaded: as at start-up, the user sets the
-        // limits first.
-        if (size_limits(kLimitsLoadConfiguration)) run_menu(size_limits_menu(), false);
-        end_load();
-        return;
-    }
-    Program& p = program();
-    if (p.database_named) {
-        p.database_named = false;
-    } else {
-        ask_database_name(0);
-        if (command_aborted()) {
-            end_load();
-            return;
-        }
-    }
-    if (drive_ready(p.database_name.c_str())) {
-        end_load();
-        return;
-    }
-    load_file(p.database_name);
-    end_load();
+bool load_database(const std::string& name, bool merging) {
+    if (drive_ready(name.c_str())) return false;
+    return load_file(name, merging);
 }
 
 }  // namespace tv

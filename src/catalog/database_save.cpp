@@ -3,16 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/file_names.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
 #include "catalog/maintenance.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/file_names.h"
+#include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
 
@@ -87,45 +86,41 @@ int blank_in_name(std::string& name) {
     return 1;
 }
 
-void save_database() {
-    if (require_disks()) return;
-    ask_database_name(1);
-    if (command_aborted()) return;
-    std::string& name = program().database_name;
-    if (blank_in_name(name)) return;
+bool save_database_as(const std::string& name) {
     std::string bak = merge_name(".BAK", name);
     if (settings().create_bak && strcasecmp(bak.c_str(), name.c_str()) == 0) {
         show_message("You don't really want to use .BAK as the file extension do you?", 0);
-        return;
+        return false;
     }
-    if (drive_ready(name.c_str())) return;
-    if (!make_room_for(name, bak)) return;
+    if (drive_ready(name.c_str())) return false;
+    if (!make_room_for(name, bak)) return false;
 
     platform::install_guard();
     auto file = platform::open_file(name, platform::OpenMode::Write);
     platform::remove_guard();
     if (platform::critical_error_code() != 0) {
         show_message("Can't write, check disk for write protection", 0);
-        return;
+        return false;
     }
     if (!file) {
         char text[400];
         std::snprintf(text, sizeof text, "Unable to open file %s for output", name.c_str());
         show_message(text, 0);
-        return;
+        return false;
     }
     write_strings(false, {"\nSaving to file ", name.c_str(), "..."});
     if (!write_catalog(*file)) {
         show_message("Error writing file", 0);
         file->close();
-        return;
+        return false;
     }
     if (!file->close()) {
         show_message("Error closing file", 0);
-        return;
+        return false;
     }
     say("\nReady\n");
     catalog().changed = false;
+    return true;
 }
 
 }  // namespace tv

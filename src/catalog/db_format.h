@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "catalog/records.h"
+#include "core/records.h"
 #include "platform/file.h"
 
 namespace tv {

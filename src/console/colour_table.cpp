@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/display.h"
-#include "app/settings.h"
+#include "console/display.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

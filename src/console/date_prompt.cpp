@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/settings.h"
-#include "catalog/records.h"
 #include "console/list_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/records.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv {

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/name_list.h"
+#include "core/file_names.h"
 #include "platform/host.h"
 
 namespace tv {
@@ -18,6 +17,12 @@ namespace {
 
 constexpr int kColumnWidth = 15;
 constexpr int kBarWidth = 12;
+
+NameLister name_lister = nullptr;
+
+std::vector<std::string> list_names(const std::string& search_spec, bool directories) {
+    return name_lister ? name_lister(search_spec, directories) : std::vector<std::string>{};
+}
 
 struct Window {
     std::string pattern;   // directory and name pattern: C:\WORK\*.CNF
@@ -107,14 +112,18 @@ void enter_directory(Window& w, const std::string& dir) {
 }
 
 bool read_lists(Window& w) {
-    w.dirs = read_name_list(w.dir_spec, true);
-    w.files = read_name_list(w.pattern, false);
+    w.dirs = list_names(w.dir_spec, true);
+    w.files = list_names(w.pattern, false);
     w.first = w.col = w.row = 0;
     if (!w.files.empty()) place_at(w, static_cast<int>(w.dirs.size()));
     return true;
 }
 
 }  // namespace
+
+void set_name_lister(NameLister lister) {
+    name_lister = lister;
+}
 
 void selwin(char* name, size_t capacity) {
     ScreenState& s = screen_state();

@@ -3,11 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace tv {
 
 // Capacity of the file name buffers of the prompts (a whole host path fits).
 constexpr size_t kNameCapacity = 255;
+
+// Where the file window gets its lists from: the subdirectories (".." included)
+// of the directory of a search specification, or the files matching it.  The
+// directory walk answers this; the program installs it at start-up.  Without one
+// the window shows empty lists.
+using NameLister = std::vector<std::string> (*)(const std::string& search_spec, bool directories);
+void set_name_lister(NameLister lister);
 
 // On a choice the chosen file's full name is copied into name (capacity
 // characters); on Esc the command-aborted flag is set and name is unchanged.

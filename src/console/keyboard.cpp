@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/settings.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/terminal.h"
+#include "core/settings.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 namespace {

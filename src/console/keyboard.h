@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 
@@ -37,5 +37,9 @@ void say_what(int message_flags);
 bool poll_key(uint16_t& code);
 // Empties the typeahead queue.
 void flush_typeahead();
+
+// Between the entries of an output: keeps keys typed meanwhile for later; Ctrl-C
+// sets the abort flag, Ctrl-S pauses until the next key.
+void poll_output_keys();
 
 }  // namespace tv

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

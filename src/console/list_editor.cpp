@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "catalog/names.h"
+#include "console/find_list.h"
 #include "console/line_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/keys.h"
+#include "core/names.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/spec_list.h"
+#include "core/spec_list.h"
 
 namespace tv {
 

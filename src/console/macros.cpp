@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "app/config_file.h"
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv {
@@ -34,7 +33,8 @@ void show_table(int top_row) {
     clear_to_eol();
 }
 
-void edit_macros() {
+// True when the user wants the edited macros saved.
+bool edit_macros() {
     clear_screen();
     goto_xy(22, 0);
     select_role(kRoleHighlight);
@@ -67,25 +67,26 @@ void edit_macros() {
     if (edited) {
         clear_lines(14, 14);
         write_prompt("Save configuration file (Y/N)? ");
-        if (ask_yes_no(-1)) save_configuration();
+        return ask_yes_no(-1) != 0;
     }
+    return false;
 }
 
 }  // namespace
 
-void keyboard_macros(int mode) {
+bool keyboard_macros(int mode) {
     switch (mode) {
         case 0:
             for (auto& m : settings().macros) m[0] = '\0';
             break;
         case 1:
-            edit_macros();
-            break;
+            return edit_macros();
         case 2:
             goto_xy(0, 14);
             show_table(14);
             break;
     }
+    return false;
 }
 
 }  // namespace tv

@@ -5,7 +5,9 @@
 namespace tv {
 
 // Mode 0 empties every macro; mode 1 runs the macro editor; mode 2 moves the
-// cursor to (0, 14) and shows the macro table (for help screens).
-void keyboard_macros(int mode);
+// cursor to (0, 14) and shows the macro table (for help screens).  True when the
+// user asked, after editing, for the configuration file to be saved; the caller
+// saves it.
+bool keyboard_macros(int mode);
 
 }  // namespace tv

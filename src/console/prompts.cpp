@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/settings.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {
@@ -20,7 +20,7 @@ ScreenState& state() {
 // Destination 0 while no output is open: the console stream, as DOS's standard
 // output was.
 class ConsoleSink : public OutputSink {
-public:
+  public:
     void put_char(char c) override { platform::terminal().console_text(&c, 1); }
     void wrapped_line() override {
         new_line();

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv {

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "catalog/records.h"
+#include "core/records.h"
 #include "platform/file.h"
 
 namespace tv {

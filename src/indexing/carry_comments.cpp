@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
+#include "core/settings.h"
 #include "indexing/archive_frame.h"
 #include "platform/memory.h"
 

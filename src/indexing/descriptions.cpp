@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

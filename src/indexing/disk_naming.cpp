@@ -7,9 +7,9 @@
 #include "indexing/index_run.h"
 #include "indexing/label_disk.h"
 #include "indexing/plain_text.h"
-#include "indexing/tvlifl.h"
-#include "indexing/walk_state.h"
-#include "platform/keys.h"
+#include "indexing/walk/tvlifl.h"
+#include "indexing/walk/walk_state.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 

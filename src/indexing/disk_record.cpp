@@ -2,21 +2,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/maintenance.h"
-#include "catalog/names.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/names.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "indexing/auto_comment.h"
 #include "indexing/carry_comments.h"
-#include "indexing/disk_errors.h"
-#include "indexing/filedirx.h"
 #include "indexing/index_run.h"
+#include "indexing/sick_disk.h"
 #include "indexing/start_path.h"
-#include "indexing/tvlifl.h"
-#include "indexing/walk_state.h"
+#include "indexing/walk/filedirx.h"
+#include "indexing/walk/tvlifl.h"
+#include "indexing/walk/walk_state.h"
 #include "platform/critical_error.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
@@ -165,7 +166,7 @@ void IndexRun::set_counts() {
 // A critical error met during the walk: the disk stays as "Sick Disk  " with what
 // was read, and the run ends.
 bool IndexRun::sick_disk() {
-    report_disk_error(kSickDisk, disk_at(catalog().disk_count));
+    keep_sick_disk();
     mark_changed();
     return false;
 }

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
-#include "indexing/filedirx.h"
+#include "core/settings.h"
 #include "indexing/index_run.h"
-#include "indexing/listing_lines.h"
 #include "indexing/plain_text.h"
 #include "indexing/start_path.h"
+#include "indexing/walk/filedirx.h"
+#include "indexing/walk/listing_lines.h"
 #include "platform/critical_error.h"
 #include "platform/drives.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
-#include "indexing/filedirx.h"
+#include "core/settings.h"
 #include "indexing/plain_text.h"
+#include "indexing/walk/filedirx.h"
 #include "platform/dos_files.h"
 #include "platform/memory.h"
 

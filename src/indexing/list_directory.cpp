@@ -1,11 +1,11 @@
 // "^D list directory": the files of one directory, or a whole disk's tree.
-#include "app/settings.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
-#include "indexing/filedirx.h"
-#include "indexing/listing_lines.h"
+#include "indexing/walk/filedirx.h"
+#include "indexing/walk/listing_lines.h"
 
 namespace tv {
 

@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/maintenance.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
-#include "indexing/filedirx.h"
+#include "core/settings.h"
 #include "indexing/plain_text.h"
+#include "indexing/walk/filedirx.h"
 #include "platform/critical_error.h"
 #include "platform/drives.h"
-#include "platform/keys.h"
 #include "platform/memory.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

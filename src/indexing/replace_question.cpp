@@ -2,13 +2,13 @@
 // name, after one of three questions when "Ask Before replacing" is on.
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "indexing/index_run.h"
 #include "indexing/plain_text.h"
-#include "indexing/walk_state.h"
+#include "indexing/walk/walk_state.h"
 
 namespace tv {
 namespace {

@@ -2,19 +2,19 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/database.h"
+#include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "indexing/disk_errors.h"
+#include "core/settings.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
-#include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -1,7 +1,7 @@
 #include "output/date_text.h"
 
-#include "app/settings.h"
-#include "catalog/records.h"
+#include "core/records.h"
+#include "core/settings.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "output/date_text.h"
 #include "output/output_target.h"
 

@@ -1,7 +1,7 @@
 // The end of an output, and the printer's page-break pause.
-#include "app/settings.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "output/output.h"
 #include "output/postscript.h"
 #include "platform/critical_error.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "output/postscript.h"
 #include "platform/critical_error.h"
 

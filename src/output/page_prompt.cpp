@@ -1,10 +1,10 @@
 // The screen pager of the listings.
 #include <string>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "output/output.h"
 
 namespace tv {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "console/screen.h"
+#include "core/settings.h"
 #include "output/output_target.h"
 
 namespace tv {

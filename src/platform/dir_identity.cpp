@@ -7,7 +7,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/drives.h"
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 #include "platform/host_path.h"
 
 namespace tv::platform {

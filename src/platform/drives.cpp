@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/critical_error.h"
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 #include "platform/host_path.h"
 #include "platform/host_volume.h"
 

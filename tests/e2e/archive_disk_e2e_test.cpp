@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "app/program.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/program.h"
 #include "tallyvol_run.h"
 
 namespace tv::e2e {
@@ -43,9 +43,7 @@ TEST(ArchiveDisk, MembersAndPictureSizesAreCatalogued) {
 
     test::use_headless();
     test::make_tables(400, 60, 20);
-    program().database_name = run.dir.file("TALLYVOL.DIR");
-    program().database_named = true;
-    gettvl(0);
+    load_database(run.dir.file("TALLYVOL.DIR"), false);
     Catalog& c = catalog();
     ASSERT_EQ(c.disk_count, 1);
     // Members per archive, and the categories of the pictures.

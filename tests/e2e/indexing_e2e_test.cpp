@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/program.h"
 #include "tallyvol_run.h"
 
 namespace tv::e2e {
@@ -47,9 +47,7 @@ TEST(Indexing, AnImageIndexedFromTheMenuIsSavedAndReadsBack) {
 
     test::use_headless();
     test::make_tables(400, 60, 20);
-    program().database_name = run.dir.file("TALLYVOL.DIR");
-    program().database_named = true;
-    gettvl(0);
+    load_database(run.dir.file("TALLYVOL.DIR"), false);
     Catalog& c = catalog();
     ASSERT_EQ(c.disk_count, 1);
     const DiskRecord& d = c.disk_table[0];

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "platform/host.h"
 #include "tallyvol_run.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "app/menu_engine.h"
-#include "app/settings.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "tallyvol_run.h"
 
 namespace tv::e2e {

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "tallyvol_run.h"
 
@@ -108,7 +108,8 @@ TEST(StartUp, AVanishedCurrentDirectoryGivesTheBareDefaultNames) {
     run.session = std::make_unique<TmuxSession>(
         "/bin/sh", std::vector<std::string>{"-c", command, program_path("tallyvol")},
         SessionOptions{80, 25, run.dir.path(), {}, ""});
-    ASSERT_TRUE(run.s().wait_for("Unable to determine current working directory")) << run.s().screen();
+    ASSERT_TRUE(run.s().wait_for("Unable to determine current working directory"))
+        << run.s().screen();
     run.s().keys("Space");
     EXPECT_TRUE(run.s().wait_for("Configuration file TALLYVOL.CNF not found.")) << run.s().screen();
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config_file.h"
-#include "app/settings.h"
+#include "core/settings.h"
 
 namespace tv::e2e {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "catalog/catalog.h"
-#include "catalog/names.h"
 #include "console_fixture.h"
+#include "core/names.h"
 #include "platform/memory.h"
 
 namespace tv::test {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "indexing/archive_frame.h"
 #include "indexing/readers/reader_common.h"
-#include "platform/headless_terminal.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace tv::test {
 

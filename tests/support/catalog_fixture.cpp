@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv::test {

@@ -1,13 +1,14 @@
 #include "console_fixture.h"
 
 #include "app/menu_engine.h"
-#include "app/program.h"
 #include "catalog/catalog.h"
-#include "catalog/database.h"
 #include "catalog/volume_order.h"
+#include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/program.h"
+#include "indexing/walk/name_list.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
 
@@ -24,10 +25,10 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     reset_catalog();
     reset_volume_sort_option();
     reset_menus();
-    set_load_merging(false);
     reset_keyboard();
     reset_prompts();
     reset_screen();
+    set_name_lister(read_name_list);
     settings().method = method;
     set_screen_method(method, 80, 25);
     screen_state().startup_method = method;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/settings.h"
-#include "platform/headless_terminal.h"
-#include "platform/keys.h"
+#include "core/settings.h"
+#include "platform/terminal/headless_terminal.h"
+#include "platform/terminal/keys.h"
 
 namespace tv::test {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/critical_error.h"
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 #include "support/fat_fixtures.h"
 
 namespace tv::test {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
-#include "catalog/names.h"
+#include "core/names.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv::test {

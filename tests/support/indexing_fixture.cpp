@@ -1,11 +1,11 @@
 #include "support/indexing_fixture.h"
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
-#include "indexing/walk_state.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "indexing/walk/walk_state.h"
 #include "platform/critical_error.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -36,9 +36,7 @@ bool save_catalog(const std::string& path) {
 }
 
 void load_catalog(const std::string& path) {
-    program().database_name = path;
-    program().database_named = true;
-    gettvl(0);
+    load_database(path, false);
 }
 
 std::string strip_controls(const std::string& stream) {

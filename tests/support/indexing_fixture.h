@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "platform/headless_terminal.h"
+#include "platform/terminal/headless_terminal.h"
 #include "support/hostfs_temp_tree.h"
 
 namespace tv::test {

@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
-#include "catalog/names.h"
 #include "console/prompts.h"
+#include "core/names.h"
+#include "core/settings.h"
 #include "indexing/readers/le_fields.h"
 #include "indexing/readers/reader_common.h"
 

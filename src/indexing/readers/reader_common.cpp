@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
-#include "catalog/names.h"
+#include "core/names.h"
 #include "platform/memory.h"
 
 namespace tv::readers {

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
-#include "catalog/records.h"
+#include "core/records.h"
+#include "core/settings.h"
 #include "indexing/archive_frame.h"
 #include "platform/file.h"
 

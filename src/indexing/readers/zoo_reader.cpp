@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "console/prompts.h"
+#include "core/settings.h"
 #include "indexing/readers/le_fields.h"
 #include "indexing/readers/reader_common.h"
 

@@ -7,12 +7,13 @@
 
 #include "app/config_file.h"
 #include "app/config_layout.h"
-#include "app/display.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog_fixture.h"
+#include "console/display.h"
+#include "console/find_list.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/host.h"
 #include "platform/memory.h"
 

@@ -1,10 +1,10 @@
 // Default names: the command line, the environment and the current directory.
 #include <gtest/gtest.h>
 
-#include "app/file_names.h"
-#include "app/program.h"
 #include "app/startup.h"
 #include "console_fixture.h"
+#include "core/file_names.h"
+#include "core/program.h"
 #include "platform/drives.h"
 
 namespace tv {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "app/menu_engine.h"
-#include "app/settings.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

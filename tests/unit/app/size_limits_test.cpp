@@ -1,14 +1,15 @@
 // Size limits: allocation of the catalogue tables and its refusals.
 #include <gtest/gtest.h>
 
-#include "app/program.h"
-#include "app/settings.h"
+#include "app/database_dialogue.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
-#include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/memory.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {
@@ -108,14 +109,12 @@ TEST_F(LimitsTest, LoadingWithoutTablesTriesTheAllocationAgainFirst) {
     ASSERT_EQ(size_limits(kLimitsApply), 1);
     // Still too large: the load gives up without touching the missing tables.
     term->push_key('n');
-    program().database_named = true;
     gettvl(0);
     EXPECT_EQ(catalog().file_table, nullptr);
     // Lowered: the tables come back and the load goes on (to a missing file here).
     settings().max_subdirs = 100;
     program().database_name = "/nonexistent/X.DIR";
-    program().database_named = true;
-    term->push_key(' ');
+    term->push_keys({key::kEnter, ' '});  // the name as it stands; the message
     gettvl(0);
     EXPECT_NE(catalog().file_table, nullptr);
     EXPECT_TRUE(screen_has("File /nonexistent/X.DIR not found"));

@@ -7,8 +7,7 @@
 #include <fstream>
 
 #include "app/config_file.h"
-#include "app/program.h"
-#include "app/settings.h"
+#include "app/database_dialogue.h"
 #include "app/size_limits.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
@@ -17,6 +16,8 @@
 #include "console/macros.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/host.h"
 #include "platform/memory.h"
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/db_format.h"
 #include "catalog_fixture.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/file.h"
 
 namespace tv {
@@ -51,11 +51,7 @@ class DatabaseFileTest : public test::ConsoleTest {
         return test::read_bytes(name);
     }
     // Loads a file without any question (as the command line does).
-    void load(const std::string& name) {
-        program().database_name = name;
-        program().database_named = true;
-        gettvl(0);
-    }
+    void load(const std::string& name) { load_database(name, false); }
     test::TempDir dir;
 };
 

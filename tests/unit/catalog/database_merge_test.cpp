@@ -5,13 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
+#include "app/database_dialogue.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 
@@ -33,11 +34,7 @@ class LoadTest : public test::ConsoleTest {
         make_root();
         return path;
     }
-    void load(const std::string& path) {
-        program().database_name = path;
-        program().database_named = true;
-        gettvl(0);
-    }
+    void load(const std::string& path, bool merging = false) { load_database(path, merging); }
     // The file of two disks A and B: A has \DOS with an archive and a member.
     std::string two_disk_file() {
         int a = test::add_test_disk("A");
@@ -60,8 +57,7 @@ TEST_F(LoadTest, MergingRenumbersDisksMembersAndSubdirectoriesAndKeepsOneRoot) {
     int work = test::add_test_subdir(c, "\\WORK");
     test::add_test_file(c, work, "OLD", "TXT", 1);
     test::add_test_file(c, work, "OLDER", "TXT", 2);
-    term->push_key('y');  // merge
-    load(ab);
+    load(ab, true);
     Catalog& cat = catalog();
     ASSERT_EQ(cat.disk_count, 3);
     EXPECT_STREQ(cat.disk_table[1].name, "A          ");
@@ -85,8 +81,7 @@ TEST_F(LoadTest, MergingAFileIntoItselfDoublesEveryDisk) {
     std::string ab = two_disk_file();
     load(ab);
     ASSERT_EQ(catalog().disk_count, 2);
-    term->push_key('y');
-    load(ab);
+    load(ab, true);
     EXPECT_EQ(catalog().disk_count, 4);
     EXPECT_EQ(catalog().subdir_count, 5);
     EXPECT_EQ(catalog().file_count, 8);
@@ -98,8 +93,8 @@ TEST_F(LoadTest, NoToMergeAndNoToDiscardingUnsavedDataChangesNothing) {
     std::string ab = two_disk_file();
     test::add_test_disk("MINE");
     catalog().changed = true;
-    term->push_keys({'n', 'n'});
-    load(ab);
+    term->push_keys({'n', 'n'});  // no merge, and no to discarding the unsaved data
+    gettvl(0);
     EXPECT_EQ(catalog().disk_count, 1);
     EXPECT_STREQ(catalog().disk_table[0].name, "MINE       ");
     EXPECT_TRUE(catalog().changed);
@@ -182,7 +177,7 @@ TEST_F(LoadTest, ExactCapacityLoadsAndOneMoreIsRefusedBeforeReading) {
     test::make_tables(5, 3, 3);
     load(exact);
     EXPECT_EQ(catalog().file_count, 5);
-    term->push_keys({'n', ' '});
+    term->push_key(' ');
     load(over);
     EXPECT_TRUE(screen_has("Database too large, requires 6 files, 1 subdirectories, 1 disks"));
     EXPECT_TRUE(screen_has("Configuration info must be changed to read this database."));
@@ -234,8 +229,8 @@ TEST_F(LoadTest, AMergeThatFailsLeavesTheCatalogueAsItWas) {
     int c = test::add_test_disk("C");
     test::add_test_subdir(c, "\\KEEP");
     test::add_test_file(c, 1, "KEEP", "ME", 1, 0, 0, "kept comment");
-    term->push_keys({'y', ' '});
-    load(dir.file("CUT.DIR"));
+    term->push_key(' ');
+    load(dir.file("CUT.DIR"), true);
     EXPECT_EQ(catalog().disk_count, 1);
     EXPECT_EQ(catalog().subdir_count, 2);
     EXPECT_EQ(catalog().file_count, 1);
@@ -260,7 +255,6 @@ TEST_F(LoadTest, HostileHeadersAndLinesNeverReadPastABuffer) {
     for (const std::string& bytes : cases) {
         test::write_bytes(dir.file("H.DIR"), bytes);
         term->clear_input();
-        if (catalog().disk_count) term->push_key('n');  // no merge with what the last case loaded
         for (int i = 0; i < 6; ++i) term->push_key(' ');
         load(dir.file("H.DIR"));
         EXPECT_LE(catalog().subdir_count, catalog().max_subdirs);

@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program.h"
-#include "app/settings.h"
+#include "app/database_dialogue.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "platform/drives.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/program.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/maintenance.h"
@@ -87,9 +86,7 @@ class MaintenanceTest : public test::ConsoleTest {
         ASSERT_TRUE(f && write_catalog(*f) && f->close());
         free_catalog();
         make_root();
-        program().database_name = path;
-        program().database_named = true;
-        gettvl(0);
+        ASSERT_TRUE(load_database(path, false));
     }
     test::TempDir dir;
 };

@@ -6,9 +6,9 @@
 
 #include "catalog/catalog.h"
 #include "catalog/db_format.h"
-#include "catalog/names.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
+#include "core/names.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 

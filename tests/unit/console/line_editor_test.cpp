@@ -8,7 +8,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "console_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
-#include "catalog/records.h"
 #include "console/colour_table.h"
 #include "console/file_window.h"
 #include "console/list_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/records.h"
+#include "core/settings.h"
 #include "hostfs_temp_tree.h"
 
 namespace tv {

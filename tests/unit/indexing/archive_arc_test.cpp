@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "archive_catalog.h"
 #include "catalog/catalog.h"
 #include "console/screen.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "archive_catalog.h"
 #include "catalog/catalog.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

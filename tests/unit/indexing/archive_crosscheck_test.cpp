@@ -12,8 +12,8 @@
 
 #include "archive_catalog.h"
 #include "archive_listing.h"
-#include "catalog/names.h"
-#include "catalog/records.h"
+#include "core/names.h"
+#include "core/records.h"
 
 namespace tv {
 namespace {

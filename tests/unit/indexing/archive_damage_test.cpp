@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "archive_catalog.h"
 #include "archive_memory_file.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
-#include "app/settings.h"
 #include "archive_catalog.h"
 #include "catalog/catalog.h"
+#include "core/settings.h"
 #include "platform/memory.h"
 
 namespace tv {

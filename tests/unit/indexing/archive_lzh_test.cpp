@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "archive_catalog.h"
-#include "catalog/records.h"
 #include "console/screen.h"
+#include "core/records.h"
 
 namespace tv {
 namespace {

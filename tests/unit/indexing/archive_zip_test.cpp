@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "archive_catalog.h"
 #include "archive_memory_file.h"
 #include "catalog/catalog.h"
-#include "platform/keys.h"
+#include "core/settings.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "archive_catalog.h"
-#include "catalog/records.h"
+#include "core/records.h"
+#include "core/settings.h"
 
 namespace tv {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
+#include "core/settings.h"
 #include "indexing/descriptions.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"

@@ -11,10 +11,11 @@
 
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
-#include "indexing/disk_errors.h"
+#include "console/disk_errors.h"
+#include "indexing/sick_disk.h"
 #include "platform/critical_error.h"
 #include "platform/drives.h"
-#include "platform/headless_terminal.h"
+#include "platform/terminal/headless_terminal.h"
 #include "support/indexing_fixture.h"
 
 namespace tv {
@@ -125,7 +126,7 @@ TEST_F(IndexingTest, TheSickDiskFormKeepsThePartlyReadDisk) {
     DiskRecord& disk = disk_at(catalog().disk_count);
     std::memcpy(disk.name, "EARLIER    ", 12);
     keys(" ");
-    report_disk_error(kSickDisk, disk);
+    keep_sick_disk();
     ASSERT_EQ(catalog().disk_count, 2);
     EXPECT_STREQ(disk_at(0).name, "EARLIER    ");
     EXPECT_STREQ(disk_at(1).name, "Sick Disk  ");

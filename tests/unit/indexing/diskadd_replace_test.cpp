@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
+#include "core/settings.h"
 #include "indexing/carry_comments.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"

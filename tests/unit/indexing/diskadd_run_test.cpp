@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
-#include "platform/keys.h"
 #include "platform/memory.h"
+#include "platform/terminal/keys.h"
 #include "support/fat_fixtures.h"
 #include "support/indexing_fixture.h"
 

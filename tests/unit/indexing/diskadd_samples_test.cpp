@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/config_file.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
 #include "platform/file.h"

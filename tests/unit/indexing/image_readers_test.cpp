@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "console/keyboard.h"
 #include "console_fixture.h"
+#include "core/settings.h"
 #include "image_cases.h"
 #include "image_catalog.h"
 #include "platform/memory.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
 #include "platform/drives.h"

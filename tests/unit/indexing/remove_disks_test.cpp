@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
+#include "core/program.h"
 #include "indexing/remove_disks.h"
 #include "platform/drives.h"
 #include "support/fat_fixtures.h"

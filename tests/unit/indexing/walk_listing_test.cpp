@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "console/keyboard.h"
+#include "core/settings.h"
 #include "indexing/diskadd.h"
-#include "indexing/name_list.h"
-#include "indexing/reader_dispatch.h"
-#include "indexing/tvlifl.h"
-#include "indexing/walk_state.h"
-#include "platform/keys.h"
+#include "indexing/walk/name_list.h"
+#include "indexing/walk/reader_dispatch.h"
+#include "indexing/walk/tvlifl.h"
+#include "indexing/walk/walk_state.h"
 #include "platform/signals.h"
+#include "platform/terminal/keys.h"
 #include "support/indexing_fixture.h"
 
 namespace tv {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
-#include "indexing/tvlifl.h"
-#include "indexing/walk_guard.h"
-#include "indexing/walk_state.h"
+#include "core/settings.h"
+#include "indexing/walk/tvlifl.h"
+#include "indexing/walk/walk_guard.h"
+#include "indexing/walk/walk_state.h"
 #include "platform/memory.h"
 #include "support/indexing_fixture.h"
 

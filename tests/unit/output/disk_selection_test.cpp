@@ -8,7 +8,7 @@
 #include "catalog/catalog.h"
 #include "output/disk_selection.h"
 #include "output_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

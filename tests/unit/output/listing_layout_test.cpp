@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "output/listing.h"
+#include "output/listing/listing.h"
 #include "output/output_target.h"
 #include "output_fixture.h"
 

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "app/menu_engine.h"
-#include "app/program.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "output/listing.h"
+#include "core/program.h"
+#include "output/listing/listing.h"
 #include "output/output.h"
-#include "output/selection_criteria.h"
+#include "output/selection/selection_criteria.h"
 #include "output_fixture.h"
-#include "platform/keys.h"
 #include "platform/printer.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "output/disk_selection.h"
 #include "output/output_target.h"
-#include "output/selection_criteria.h"
-#include "output/sort_spec.h"
+#include "output/selection/selection_criteria.h"
+#include "output/sorting/sort_spec.h"
 #include "platform/signals.h"
 
 namespace tv::test {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
-#include "platform/headless_terminal.h"
+#include "core/settings.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace tv::test {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "output/selection.h"
+#include "output/selection/selection.h"
 #include "output_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

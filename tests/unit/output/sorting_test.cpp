@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "output/selection.h"
-#include "output/sorting.h"
+#include "output/selection/selection.h"
+#include "output/sorting/sorting.h"
 #include "output_fixture.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "app/menu_engine.h"
-#include "app/program.h"
-#include "app/settings.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "catalog/volume_order.h"
 #include "catalog_fixture.h"
 #include "console/screen.h"
 #include "console_fixture.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "output/output_target.h"
-#include "output/volume_listing.h"
-#include "platform/keys.h"
+#include "output/volumes/volume_listing.h"
 #include "platform/signals.h"
+#include "platform/terminal/keys.h"
 #include "support/indexing_fixture.h"
 
 namespace tv {
@@ -243,10 +243,10 @@ TEST_F(VolumeListingTest, TheDuplicateListingAfterAMerge) {
     ASSERT_TRUE(test::save_catalog(path));
     set_volume_sort_option(kFreeSpace);
     program().database_name = path;
-    term->type("y");  // merge
-    term->type(" ");  // the listing's one page
+    term->type("y");   // merge
+    term->type("\r");  // the file name as it stands
+    term->type(" ");   // the listing's one page
     term->clear_stream();
-    program().database_named = true;
     do_action(10, 0);
     EXPECT_EQ(term->keys_left(), 0u);
     EXPECT_EQ(catalog().disk_count, 8);
@@ -269,9 +269,8 @@ TEST_F(VolumeListingTest, TheDuplicateListingAfterAMerge) {
     ASSERT_TRUE(test::save_catalog(path));
     test::make_tables(50, 10, 10);
     test::add_test_disk("C");
-    term->type("y");
+    term->type("y\r");
     term->clear_stream();
-    program().database_named = true;
     do_action(10, 0);
     EXPECT_EQ(catalog().disk_count, 3);
     EXPECT_NE(printed().find("No duplicated volume names found"), std::string::npos);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sgr.h"
+#include "platform/terminal/sgr.h"
 
 namespace tv::platform::test {
 

@@ -1,8 +1,8 @@
-#include "platform/charset.h"
+#include "platform/terminal/charset.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/term_caps.h"
+#include "platform/terminal/term_caps.h"
 
 namespace tv::platform {
 namespace {

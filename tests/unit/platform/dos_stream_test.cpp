@@ -1,4 +1,4 @@
-#include "platform/dos_stream.h"
+#include "platform/terminal/dos_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/critical_error.h"
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 #include "support/fat_fixtures.h"
 
 namespace tv::platform {

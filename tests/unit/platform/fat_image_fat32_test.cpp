@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/critical_error.h"
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 #include "support/fat_fixtures.h"
 #include "support/fat_mtools.h"
 

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "platform/critical_error.h"
-#include "platform/fat_image.h"
+#include "platform/fat/fat_image.h"
 #include "support/fat_fixtures.h"
 #include "support/fat_mtools.h"
 

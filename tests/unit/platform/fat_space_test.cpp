@@ -2,7 +2,7 @@
 // fit in 32 bits and stay close to the true sizes.
 #include <gtest/gtest.h>
 
-#include "platform/fat_space.h"
+#include "platform/fat/fat_space.h"
 
 namespace tv::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ansi_screen.h"
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace tv::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sgr.h"
+#include "platform/terminal/sgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,147 @@
+#include "indexing/walk/tvlifl.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "core/settings.h"
+#include "indexing/descriptions.h"
+#include "indexing/plain_text.h"
+#include "indexing/walk/filedirx.h"
+#include "indexing/walk/listing_lines.h"
+#include "indexing/walk/walk_guard.h"
+#include "indexing/walk/walk_state.h"
+#include "platform/critical_error.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+
+namespace tv {
+namespace {
+
+// A level's work buffers hold "X:", the longest path kept, a backslash and "*.*".
+constexpr size_t kPathBuffer = 2 + kMaxSubdirPath + 1 + 3 + 1;
+
+void out_of_memory() {
+    show_message("Out of memory in routine tvlifl", 0);
+    catalog().limit_reached = true;
+}
+
+// A name the walk can enter: one path component.  A damaged directory can hold
+// names with separators, which would lead somewhere else.
+bool is_component(const char* name) {
+    return name[0] && !std::strpbrk(name, "\\/:");
+}
+
+void report_too_long(const char* path, const char* name) {
+    count_listing_line();
+    write_text("\vPath too long to catalogue, not entered: ", kToScreen);
+    write_plain(path);
+    write_plain(name);
+    newline(kToScreen);
+}
+
+// The subdirectory entry of the directory at child ("A:\\GAMES"), and its .ID
+// entry.  False ends this level of the walk.
+bool record_subdir(const char* child) {
+    Catalog& c = catalog();
+    Settings& s = settings();
+    char* path = mem::copy_text(child + 2);
+    if (!path) {
+        out_of_memory();
+        return false;
+    }
+    c.subdir_paths[c.subdir_count] = path;
+    c.subdir_disks[c.subdir_count] = c.disk_count;
+    uint16_t index = c.subdir_count;
+    if (add_subdir()) {
+        mem::release(path);  // the entry was dropped
+        c.subdir_paths[c.subdir_count] = nullptr;
+        return false;
+    }
+    walk_state().current_subdir = index;
+    if (!s.make_id_entries) return true;
+    make_id_entry(index, 0, 0);
+    FileRecord& id = c.file_table[c.file_count];
+    if (s.auto_category) {
+        // Even an empty category string is given to the entry.
+        id.category = mem::copy_text(s.auto_category_text);
+        if (!id.category) {
+            out_of_memory();
+            return false;
+        }
+    }
+    if (add_file()) {
+        mem::release(id.category);
+        id.category = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& guard) {
+    Catalog& c = catalog();
+    if (c.limit_reached) return;
+    HeapBlock search_spec(static_cast<char*>(mem::alloc(kPathBuffer)));
+    HeapBlock child(static_cast<char*>(mem::alloc(kPathBuffer)));
+    if (!search_spec || !child) return out_of_memory();
+    std::snprintf(search_spec.get(), kPathBuffer, "%s*.*", path);
+
+    const bool listing = mode == IndexMode::Listing;
+    EntryList entries;
+    find_entries(search_spec.get(), entries);
+    if (!directories_only) {
+        uint16_t first = c.file_count;
+        HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, &entries);
+        if (!files) return out_of_memory();
+        if (c.limit_reached) return;
+        if (!files.get()[0]) {
+            count_listing_line();
+            write_text("No files match ", kToScreen);
+            write_plain(search_spec.get());
+            newline(kToScreen);
+        } else if (!listing && read_descriptions(path, first)) {
+            return out_of_memory();
+        }
+    }
+
+    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, &entries);
+    entries = EntryList();
+    if (!dirs) return out_of_memory();
+    const size_t path_len = std::strlen(path);
+    for (const char* name = dirs.get(); *name && !c.limit_reached; name = next_name(name)) {
+        if (!is_component(name)) continue;
+        if (path_len + std::strlen(name) > kMaxSubdirPath + 2) {
+            report_too_long(path, name);
+            continue;
+        }
+        std::snprintf(child.get(), kPathBuffer, "%s%s", path, name);
+        // A damaged directory entry leading back up the tree: DOS fails reading it,
+        // and so does the walk (an image's reader may notice it first).
+        uint16_t error_before = platform::critical_error_code();
+        WalkGuard::Visit visit = guard.visit(child.get());
+        if (platform::critical_error_code() != error_before) continue;
+        if (guard.is_loop(visit)) {
+            platform::record_critical_error(platform::kGeneralFailure);
+            continue;
+        }
+        if (!listing && !record_subdir(child.get())) return;
+        std::strcat(child.get(), "\\");
+        if (listing && platform::abort_requested()) return;
+        guard.enter(visit);
+        walk(child.get(), mode, directories_only, guard);
+        guard.leave();
+    }
+}
+
+}  // namespace
+
+void tvlifl(const char* path, IndexMode mode, bool directories_only) {
+    WalkGuard guard;
+    guard.enter(guard.visit(path));
+    walk(path, mode, directories_only, guard);
+}
+
+}  // namespace tv

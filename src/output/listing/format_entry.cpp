@@ -1,0 +1,186 @@
+// The layout of one entry of the file listing.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "core/settings.h"
+#include "output/date_text.h"
+#include "output/listing/listing.h"
+#include "output/output_target.h"
+
+namespace tv {
+namespace {
+
+constexpr int kDateStyleMonthName = 3;  // "01-Jan-87"
+
+void append_printable(std::string& out, const char* text) {
+    for (const char* p = text; *p; ++p) out += printable(*p);
+}
+
+void append_format(std::string& out, const char* format, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, values...);
+    append_printable(out, text);
+}
+
+bool has_text(const char* t) {
+    return t && *t;
+}
+
+// Name, duplicate flag, size, date and time of a file or member.
+void file_columns(const ListingState& st, std::string& out) {
+    const Settings& s = settings();
+    const FileRecord& f = *st.current.file;
+    char name[16];
+    if (s.file_name_style == 1)
+        std::snprintf(name, sizeof name, "%s.%s", f.name, f.ext);
+    else
+        std::snprintf(name, sizeof name, "%-9s%-3s", f.name, f.ext);
+    append_format(out, "%-12s", name);
+    if (s.show_duplicate) {
+        bool same = st.previous && std::strcmp(st.previous->name, f.name) == 0 &&
+                    std::strcmp(st.previous->ext, f.ext) == 0;
+        out += same ? '*' : ' ';
+    }
+    if (s.show_size) append_format(out, "%8lu", static_cast<unsigned long>(f.size));
+    if (!s.show_date) return;
+    if (s.date_style == kDateStyleMonthName) {
+        append_format(out, "  %2u-%.3s-%2u", date_day(f.date),
+                      month_abbreviation(date_month(f.date)), date_year(f.date) % 100);
+    } else {
+        DateNumbers d = date_numbers(f.date);
+        append_format(out, "  %2u/%2u/%2u", d.first, d.second, d.third);
+    }
+    if (!s.show_time) return;
+    append_format(out, "  %2u:%02u", time_hour(f.time), time_minute(f.time));
+    if (s.show_seconds) append_format(out, ":%02u", time_second(f.time));
+}
+
+// The fixed columns of an .ID entry: "Volume label" and the disk name, or
+// "Subdirectory" and the path, filled to the fixed-column width.
+void id_columns(const ListingState& st, std::string& out) {
+    const Settings& s = settings();
+    const FileRecord& f = *st.current.file;
+    int w = fixed_column_width();
+    const char* label = f.parent == 0 ? "Volume label" : "Subdirectory";
+    const char* text = "";
+    bool label_first;
+    bool column_elsewhere;
+    if (f.parent == 0) {
+        text = st.current.disk ? st.current.disk->name : "";
+        label_first = w > 23 || st.volume_column;
+        column_elsewhere = st.volume_column;
+    } else {
+        const char* path = subdir_path(f.parent);
+        text = path ? path : "";
+        label_first = std::strlen(text) + 12 < static_cast<size_t>(w) || s.show_subdir;
+        column_elsewhere = s.show_subdir;
+    }
+    if (label_first) {
+        out += label;
+        w -= 12;
+    }
+    if (!column_elsewhere) {
+        if (label_first) {
+            out += ' ';
+            --w;
+        }
+        if (w > 0) {
+            std::string cell;
+            append_printable(cell, text);
+            cell.resize(static_cast<size_t>(w), ' ');
+            out += cell;
+        }
+        w = 0;
+    }
+    if (w > 0) out.append(static_cast<size_t>(w), ' ');
+}
+
+}  // namespace
+
+int fixed_column_width() {
+    const Settings& s = settings();
+    int w = 12;
+    if (s.show_duplicate) w += 1;
+    if (s.show_size) w += 8;
+    if (s.show_date) {
+        w += s.date_style == kDateStyleMonthName ? 11 : 10;
+        if (s.show_time) {
+            w += 7;
+            if (s.show_seconds) w += 3;
+        }
+    }
+    return w;
+}
+
+bool load_entry(ListingState& st, int position) {
+    const Catalog& c = catalog();
+    if (position < 0 || position >= c.subset_count) return false;
+    uint16_t index = c.subset[position] & 0x7FFF;
+    if (index >= c.file_count) return false;
+    ListingEntry& e = st.current;
+    e.position = position;
+    e.index = index;
+    e.file = &c.file_table[index];
+    e.member = e.file->is_member();
+    e.container = container_of(index);
+    e.disk = disk_of(*e.file);
+    st.previous_index = -1;
+    st.previous = nullptr;
+    if (position > 0) {
+        uint16_t p = c.subset[position - 1] & 0x7FFF;
+        if (p < c.file_count) {
+            st.previous_index = p;
+            st.previous = &c.file_table[p];
+        }
+    }
+    return true;
+}
+
+int format_entry(ListingState& st) {
+    const Settings& s = settings();
+    EntryBuffer& e = st.entry;
+    e.clear();
+    e.line_width = output_target().line_width;
+    const FileRecord& f = *st.current.file;
+    const bool comment_first = s.comments_first != 0;
+    const char* first = comment_first ? f.comment : f.category;
+    const char* second = comment_first ? f.category : f.comment;
+    const bool first_on = comment_first ? s.show_comment : s.show_category;
+    const bool second_on = comment_first ? s.show_category : s.show_comment;
+
+    if (is_id_entry(f))
+        id_columns(st, e.text);
+    else
+        file_columns(st, e.text);
+    if (st.volume_column) {
+        std::string disk;
+        append_printable(disk, st.current.disk ? st.current.disk->name : "");
+        append_format(e.text, "  %-11s", disk.c_str());
+    }
+    if (e.text.size() > static_cast<size_t>(e.line_width))
+        e.text.resize(static_cast<size_t>(e.line_width));
+
+    int lines = 0;
+    if (s.show_subdir)
+        lines += append_field(e, container_path(st.current.index), kNoDelimiter, true, false, true,
+                              s.subdir_width, 0);
+    const bool first_shown = has_text(first) && first_on;
+    const bool second_shown = has_text(second) && second_on;
+    if (s.show_archive && (st.current.member || first_shown || second_shown)) {
+        std::string archive;
+        if (st.current.member && st.current.container)
+            archive = std::string(st.current.container->name) + "." + st.current.container->ext;
+        lines += append_field(e, archive.c_str(), s.archive_delimiter, true, false, true,
+                              s.archive_width, lines);
+    }
+    if (first_shown || second_shown)
+        lines += append_field(e, first, s.first_text_delimiter, first_on, s.texts_on_new_line, true,
+                              s.text_width, lines);
+    if (second_shown)
+        lines += append_field(e, second, kNoDelimiter, true, s.texts_on_new_line, true, 0, lines);
+    return 1 + lines;
+}
+
+}  // namespace tv
