@@ -205,6 +205,21 @@ TEST_F(VolumeListingTest, CommentsAndCategoriesBelowTheLineAndInExports) {
     }
 }
 
+// The table of .ID entries by disk borrows the SubsetList, which holds an entry
+// per disk even when the file table is smaller.
+TEST_F(VolumeListingTest, MoreDisksThanFiles) {
+    test::make_tables(4, 5, 40);
+    for (int i = 0; i < 39; ++i) test::add_test_disk(i == 38 ? "LAST" : "D");
+    test::add_test_file(38, 0, "", "ID", 0, 0, 0, "the last disk");
+    settings().texts_on_new_line = 1;
+    settings().use_form_feeds = 0;
+    settings().paper_length = 200;
+    std::vector<std::string> lines = split_lines(list_to_file("u", "y"));
+    ASSERT_EQ(lines.size(), 3u + 2 + 39 + 1);
+    EXPECT_EQ(lines[3 + 2 + 38].substr(0, 4), "LAST");
+    EXPECT_EQ(lines[3 + 2 + 39], "the last disk");
+}
+
 TEST_F(VolumeListingTest, AnEntryTallerThanAPageIsCutToThePage) {
     int a = test::add_test_disk("TALL");
     std::string comment;
