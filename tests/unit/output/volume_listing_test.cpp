@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,6 +147,25 @@ TEST_F(VolumeListingTest, AFileListingLineByLine) {
         "\f",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(VolumeListingTest, ToAPrinterWithItsFormFeed) {
+    load_samples();
+    settings().printer_port = 1;  // LPT1
+    const std::string name = dir.file("printed.prn");
+    setenv("TVLPRN_LPT1", name.c_str(), 1);
+    term->type("0np");
+    vollist(kAskVolumeListing);
+    unsetenv("TVLPRN_LPT1");
+    EXPECT_EQ(term->keys_left(), 0u);
+    const std::string out = test::read_bytes(name);
+    // The offline check's carriage return, the top margin, the headings, the disks
+    // and the form feed that ends the page.
+    EXPECT_EQ(out.find("\r\r\n\r\n\r\nTALLYVOL.DIR Volume Listing"), 0u) << out;
+    EXPECT_NE(
+        out.find("UTILITIES       266240       362496        9        3     5/ 6/94      Y\r\n\f"),
+        std::string::npos)
+        << out;
 }
 
 TEST_F(VolumeListingTest, MonthNamesAndDamagedMonths) {
