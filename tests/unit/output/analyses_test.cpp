@@ -169,6 +169,22 @@ TEST_F(AnalysesTest, FilesNotBackedUp) {
     EXPECT_NE(shown().find("Disk not found in database"), std::string::npos);
 }
 
+// A record on a disk number past the disk table (kept by the loader) takes part
+// by its name like any other and never stands for the checked disk.
+TEST_F(AnalysesTest, ARecordOfNoDisk) {
+    build({{"ONE", "README.TXT", 100, 3}, {"TWO", "README.TXT", 100, 3}});
+    file_at(3).disk = 40;  // TWO's README.TXT
+    selection_criteria().exclude_id_entries = true;
+    term->type("\r\r\r");
+    ASSERT_EQ(select_files(0), 0);
+    find_duplicates(kDuplicateFiles);
+    EXPECT_EQ(catalog().subset_count, 2);
+    term->type("ONE\r\r ");  // the disk, every file, a key for the empty result
+    ASSERT_EQ(find_unbacked(), 0);
+    EXPECT_EQ(catalog().subset_count, 0);  // the copy on no disk counts as another disk's
+    EXPECT_EQ(term->keys_left(), 0u);
+}
+
 // "Duplicate files" from the listing menu, to a disk file.
 TEST_F(AnalysesTest, TheDuplicateListingFromTheMenu) {
     build({{"ONE", "README.TXT", 100, 3}, {"TWO", "README.TXT", 100, 3}, {"TWO", "X.TXT", 1, 1}});

@@ -240,6 +240,18 @@ TEST_F(VolumeListingTest, MoreDisksThanFiles) {
     EXPECT_EQ(lines[3 + 2 + 39], "the last disk");
 }
 
+// An .ID entry whose disk number lies past the disk table (a damaged database
+// keeps it) belongs to no disk of the listing.
+TEST_F(VolumeListingTest, AnIdEntryOfNoDiskIsLeftOut) {
+    test::add_test_disk("ONLY");
+    int stray = test::add_test_file(0, 0, "", "ID", 0, 0, 0, "stray");
+    file_at(static_cast<uint16_t>(stray)).disk = 70;
+    std::vector<std::string> lines = split_lines(list_to_file("u", "y"));
+    ASSERT_EQ(lines.size(), 3u + 2 + 1 + 1);
+    EXPECT_EQ(lines[5].substr(0, 4), "ONLY");
+    EXPECT_EQ(lines[6], "\f");
+}
+
 TEST_F(VolumeListingTest, AnEntryTallerThanAPageIsCutToThePage) {
     int a = test::add_test_disk("TALL");
     std::string comment;
