@@ -17,6 +17,7 @@
 #include "catalog_fixture.h"
 #include "console_fixture.h"
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "support/indexing_fixture.h"
 
 namespace tv {
@@ -298,6 +299,17 @@ TEST_F(MaintenanceTest, PurgeKeepsTheNewestThenTheFullestThenTheFirst) {
               "\nSorting volume names\nVolume BACKUP      - duplicate deleted\n"
               "Volume BACKUP      - duplicate deleted\n2 duplicates removed");
     EXPECT_EQ(date_day(disk_at(0).date_indexed), 5);
+}
+
+TEST_F(MaintenanceTest, APurgeWithoutMemoryForItsOrderChangesNothing) {
+    for (int day : {1, 5}) test::add_test_disk("BACKUP", dos_date(1993, 3, day));
+    mem::set_budget(mem::used_bytes());
+    term->type(" ");
+    purge_dups();
+    mem::set_budget(mem::default_budget());
+    EXPECT_EQ(term->keys_left(), 0u);
+    EXPECT_NE(printed().find("Out of memory in routine purge_dups"), std::string::npos);
+    EXPECT_EQ(catalog().disk_count, 2);
 }
 
 TEST_F(MaintenanceTest, ClearingAsksWithTheSavedStateAsDefault) {
