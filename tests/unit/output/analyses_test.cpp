@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -185,8 +186,8 @@ TEST_F(AnalysesTest, ARecordOfNoDisk) {
     EXPECT_EQ(term->keys_left(), 0u);
 }
 
-// "Duplicate files" from the listing menu, to a disk file.
-TEST_F(AnalysesTest, TheDuplicateListingFromTheMenu) {
+// "Duplicate files" and "Files not Backed up" from the listing menu, to a disk file.
+TEST_F(AnalysesTest, TheListingsOfTheMenu) {
     build({{"ONE", "README.TXT", 100, 3}, {"TWO", "README.TXT", 100, 3}, {"TWO", "X.TXT", 1, 1}});
     Settings& s = settings();
     s.show_duplicate = s.show_size = s.show_date = s.show_time = s.show_seconds = 0;
@@ -205,6 +206,16 @@ TEST_F(AnalysesTest, TheDuplicateListingFromTheMenu) {
     EXPECT_NE(out.find("README   TXT  TWO"), std::string::npos);
     EXPECT_EQ(out.find("X        TXT"), std::string::npos);
     EXPECT_EQ(out.find("ID"), std::string::npos);  // no .ID entries
+
+    // "Files not Backed up": the disk asked first, then the options.
+    std::remove(name.c_str());
+    term->type("two\r\rd" + typed + "\r\r");
+    do_action(8, kNotBackedUp);
+    EXPECT_EQ(term->keys_left(), 0u);
+    out = test::read_bytes(name);
+    EXPECT_NE(out.find("TALLYVOL.DIR Unbacked up files on TWO        "), std::string::npos) << out;
+    EXPECT_NE(out.find("X        TXT  TWO"), std::string::npos);
+    EXPECT_EQ(out.find("README"), std::string::npos);  // ONE has a copy
 }
 
 }  // namespace
