@@ -19,6 +19,7 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     platform::HeadlessTerminal& ref = *t;
     platform::set_terminal(std::move(t));
     mem::set_budget(mem::default_budget());
+    mem::fail_allocation(0);
     platform::clear_abort();
     reset_settings();
     reset_program();
