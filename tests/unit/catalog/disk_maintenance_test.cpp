@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_check.h"
 #include "catalog/database.h"
 #include "catalog/maintenance.h"
 #include "catalog/volume_order.h"
@@ -46,31 +47,6 @@ std::vector<std::string> describe() {
 std::vector<std::string> without_disk(std::vector<std::string> lines, const std::string& disk) {
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(disk + "|", 0) == 0; });
     return lines;
-}
-
-// The invariants every editing routine keeps; empty when they hold.
-std::string invariant_faults() {
-    const Catalog& c = catalog();
-    std::string faults;
-    if (c.subdir_count < 1 || std::string(c.subdir_paths[0]) != "Root") faults += "root;";
-    for (uint16_t j = 2; j < c.subdir_count; ++j)
-        if (c.subdir_disks[j] < c.subdir_disks[j - 1]) faults += "subdir order;";
-    for (uint16_t j = 1; j < c.subdir_count; ++j)
-        if (c.subdir_disks[j] >= c.disk_count) faults += "subdir disk;";
-    for (uint16_t i = 0; i < c.file_count; ++i) {
-        const FileRecord& f = c.file_table[i];
-        if (f.disk_number() >= c.disk_count) faults += "disk range;";
-        if (i > 0 && f.disk_number() < c.file_table[i - 1].disk_number()) faults += "file order;";
-        if (f.is_member()) {
-            if (f.parent >= i || c.file_table[f.parent].is_member() ||
-                c.file_table[f.parent].disk_number() != f.disk_number())
-                faults += "member;";
-        } else if (f.parent != 0 &&
-                   (f.parent >= c.subdir_count || c.subdir_disks[f.parent] != f.disk_number())) {
-            faults += "parent;";
-        }
-    }
-    return faults;
 }
 
 class MaintenanceTest : public test::ConsoleTest {
@@ -137,7 +113,7 @@ TEST_F(MaintenanceTest, RemovingADiskKeepsEverythingElseAndTheInvariants) {
         SCOPED_TRACE(c.what);
         test::make_tables(100, 20, 10);
         c.build();
-        ASSERT_EQ(invariant_faults(), "");
+        ASSERT_EQ(catalog_fault(), "");
         char padded[12] = {};
         std::snprintf(padded, sizeof padded, "%-11s", c.name);
         const std::vector<std::string> expected = without_disk(describe(), padded);
@@ -148,11 +124,11 @@ TEST_F(MaintenanceTest, RemovingADiskKeepsEverythingElseAndTheInvariants) {
         EXPECT_EQ(catalog().disk_count, c.disks_left);
         EXPECT_EQ(catalog().subdir_count, 1 + subdirs_of_others);
         EXPECT_EQ(describe(), expected);
-        EXPECT_EQ(invariant_faults(), "");
+        EXPECT_EQ(catalog_fault(), "");
         if (c.disks_left == 0) continue;  // nothing to save
         save_and_reload();
         EXPECT_EQ(describe(), expected);
-        EXPECT_EQ(invariant_faults(), "");
+        EXPECT_EQ(catalog_fault(), "");
     }
 }
 
@@ -280,7 +256,7 @@ TEST_F(MaintenanceTest, PurgeKeepsTheNewestThenTheFullestThenTheFirst) {
                            std::to_string(d.files) + " #" + std::to_string(d.free_bytes));
         }
         EXPECT_EQ(kept, c.kept);
-        EXPECT_EQ(invariant_faults(), "");
+        EXPECT_EQ(catalog_fault(), "");
         EXPECT_EQ(volume_sort_option(), kPurgeOrder);
         std::string out = printed();
         EXPECT_NE(out.find(std::to_string(removals) + " duplicates removed"), std::string::npos);
