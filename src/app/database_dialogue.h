@@ -5,11 +5,9 @@
 
 #include <string>
 
-namespace tv {
+#include "console/file_prompts.h"  // ask_database_name
 
-// The database file name prompt: direction 0 input, 1 output.  Edits the
-// database name in place; Esc sets the command-aborted flag.
-void ask_database_name(int direction);
+namespace tv {
 
 // "Get or merge database": mode 0 asks the merge question (with a catalogue in
 // memory) and the file name, then loads; mode 1 ("^G get database and CNF file")

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
+#include "platform/script_input.h"
 
 namespace tv {
 namespace {
@@ -33,6 +36,24 @@ void show_insert_status() {
     if (!video_method()) goto_xy(cursor_col(), cursor_row());
 }
 
+// From a script: the next line is the answer.  A non-empty line replaces the
+// text, an empty one keeps it, the end of the input is Esc.  The line is taken as
+// it is written (a host path keeps its letter case: kEditUpper is for typing).
+uint16_t edit_from_script(platform::LineSource& lines, int capacity, char* text) {
+    std::optional<std::string> line = lines.next_line();
+    if (!line) {
+        prompt_state().command_aborted = true;
+        return key::kEsc;
+    }
+    if (!line->empty()) {
+        size_t n = std::min(line->size(), static_cast<size_t>(capacity));
+        std::memcpy(text, line->data(), n);
+        text[n] = '\0';
+    }
+    write_text(text, kToScreen);
+    return key::kEnter;
+}
+
 }  // namespace
 
 uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags) {
@@ -41,6 +62,8 @@ uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags)
     capacity = std::max(capacity, 0);
     width = std::max(width, 1);
     text[capacity] = '\0';
+    if (platform::LineSource* lines = platform::script_input())
+        return edit_from_script(*lines, capacity, text);
     int len = static_cast<int>(std::strlen(text));
     int d = (flags & kEditStartAtEnd) ? len : 0;
     int s = d > width ? d - width : 0;
