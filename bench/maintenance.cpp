@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/size_limits.h"
+#include "bench_table.h"
 #include "catalog/catalog.h"
 #include "catalog/maintenance.h"
 #include "console/screen.h"
@@ -130,6 +131,8 @@ int main() {
         "duplicate analysis of %d files: %.3f ms per run (%u kept); one sort by 1,2,7,6,3,5: "
         "%.3f ms; ratio %.2f\n",
         kFiles, dup_ms / kRuns, kept, sort_ms / kRuns, dup_ms / sort_ms);
+    bench::summary_row("duplicate analysis of 16,383 files vs one sort", dup_ms / kRuns,
+                       sort_ms / kRuns, "ms", 2.0);
 
     // The backup walk after its sort; the disk name and an empty option list typed.
     selection_criteria().exclude_id_entries = true;
@@ -152,6 +155,8 @@ int main() {
         "not-backed-up analysis of disk 7 over %d files (selection included): %.3f ms per run "
         "(%u kept); one sort by 1,2,12,-7: %.3f ms; ratio %.2f\n",
         kFiles, backup_ms / kRuns, kept, backup_sort_ms / kRuns, backup_ms / backup_sort_ms);
+    bench::summary_row("not-backed-up analysis of 16,383 files vs one sort", backup_ms / kRuns,
+                       backup_sort_ms / kRuns, "ms", 2.0);
 
     for (int files : {kFiles / 2, kFiles}) {
         double purge_ms = 0, pass_ms = 0;
@@ -174,6 +179,9 @@ int main() {
             "table: %.2f ms; ratio %.2f\n",
             kDisks / 2, kDisks, files, purge_ms / purge_runs, kDisks / 2, pass_ms / purge_runs,
             purge_ms / pass_ms);
+        if (files == kFiles)
+            bench::summary_row("purge 150 of 300 disks vs 150 passes over the files",
+                               purge_ms / purge_runs, pass_ms / purge_runs, "ms", 2.0);
     }
     return 0;
 }

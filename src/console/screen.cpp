@@ -22,6 +22,9 @@ ScreenState& state() {
 class ConsoleSink : public OutputSink {
   public:
     void put_char(char c) override { platform::terminal().console_text(&c, 1); }
+    void put_text(const char* text, size_t n) override {
+        platform::terminal().console_text(text, n);
+    }
     void wrapped_line() override {
         new_line();
         for (int i = 0; i < settings().wrap_indent; ++i) put_char(' ');
@@ -244,7 +247,10 @@ void write_char(int c, int dest) {
 
 void write_spaces(int count, int dest) {
     if (dest == kToOutput) {
-        for (int i = 0; i < count; ++i) output_sink().put_char(' ');
+        static const char kBlanks[] = "                                ";
+        constexpr int kRun = sizeof kBlanks - 1;
+        for (; count > 0; count -= kRun)
+            output_sink().put_text(kBlanks, static_cast<size_t>(std::min(count, kRun)));
         return;
     }
     ScreenState& s = state();
@@ -272,13 +278,18 @@ void write_text(const char* text, int dest) {
         return;
     }
     if (dest == kToOutput) {
-        for (const char* p = text; *p; ++p) {
+        OutputSink& sink = output_sink();
+        for (const char* p = text; *p;) {
+            size_t run = std::strcspn(p, "\1\n");
+            sink.put_text(p, run);
+            p += run;
             if (*p == 1)
-                output_sink().wrapped_line();
+                sink.wrapped_line();
             else if (*p == '\n')
-                output_sink().new_line();
+                sink.new_line();
             else
-                output_sink().put_char(*p);
+                break;
+            ++p;
         }
         return;
     }
@@ -311,8 +322,22 @@ void write_text(const char* text, int dest) {
     }
 }
 
+void write_chars(const char* text, size_t n, int dest) {
+    if (dest == kToOutput) {
+        output_sink().put_text(text, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) write_char(static_cast<unsigned char>(text[i]), dest);
+}
+
 void write_field(int width, const char* text, int dest) {
     if (width <= 0) return;
+    if (dest == kToOutput) {
+        size_t n = text ? strnlen(text, static_cast<size_t>(width)) : 0;
+        output_sink().put_text(text, n);
+        write_spaces(width - static_cast<int>(n), dest);
+        return;
+    }
     if (dest == kToScreen) make_room(width);
     int n = 0;
     if (text)
@@ -405,7 +430,11 @@ void make_room(int n) {
 }
 
 void place_cursor(bool flag) {
-    if (!flag || !video_method()) return;
+    if (!flag) return;
+    // The "DOS" method comes here for every character: the clock is read for one
+    // in 64 of them only.
+    static unsigned calls = 0;
+    if (!video_method() && ++calls % 64 != 0) return;
     auto now = std::chrono::steady_clock::now();
     if (now - last_flush > std::chrono::milliseconds(40)) flush_screen();
 }
@@ -550,7 +579,10 @@ void set_raw_mode(int mode) {
 
 void flush_screen() {
     last_flush = std::chrono::steady_clock::now();
-    if (!video_method()) return;
+    if (!video_method()) {
+        platform::terminal().flush();  // the "DOS" stream is held like the cells
+        return;
+    }
     ScreenState& s = state();
     platform::Palette palette = (s.method == 1 || !settings().use_color)
                                     ? platform::Palette::Monochrome
