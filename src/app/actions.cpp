@@ -16,8 +16,11 @@
 #include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
+#include "indexing/remove_disks.h"
+#include "output/analyses/analyses.h"
 #include "output/listing/listing.h"
 #include "output/selection/selection_criteria.h"
+#include "output/volumes/volume_listing.h"
 
 namespace tv {
 namespace {
@@ -91,16 +94,30 @@ int do_action(int code, int argument) {
                 argument >= kNotBackedUp && argument <= kUniqueFiles;
             list_files(argument);
             return 0;
+        case 16:
+            purge_dups();
+            return 0;
+        case 19:
+            clear_all_disks();
+            return 0;
+        case 20:
+            remove_disks_dialogue();
+            return 0;
+        case 21:
+            rename_disk(argument != 0);
+            return 0;
+        case 23:
+            choose_multicolumn_analysis();
+            return 0;
+        case 25:
+            vollist(kAskVolumeListing);
+            return 0;
+        case 26:
+            quick_volume_list();
+            return 0;
         case 12:
         case 15:
-        case 16:
-        case 19:
-        case 20:
-        case 21:
-        case 23:
         case 24:
-        case 25:
-        case 26:
             not_available();
             return 0;
         default:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/records.h"
 #include "output/listing/entry_buffer.h"
@@ -59,5 +60,9 @@ bool load_entry(ListingState& state, int position);
 int format_entry(ListingState& state);
 // The width of the columns before the volume column.
 int fixed_column_width();
+
+// Writes the text of an entry: the left margin, then each physical line without
+// its trailing blanks, continuation lines indented.
+void write_entry(const std::string& text, int dest);
 
 }  // namespace tv

@@ -1,5 +1,6 @@
 #include "output_fixture.h"
 
+#include "output/disk_selection.h"
 #include "output/output_target.h"
 #include "output/selection/selection_criteria.h"
 #include "output/sorting/sort_spec.h"
@@ -10,6 +11,7 @@ namespace tv::test {
 void OutputTest::SetUp() {
     term = &use_headless(kMethodDos);
     reset_selection();
+    reset_disk_selection();
     reset_sort_spec();
     reset_output_target();
     make_tables(200, 50, 10);
