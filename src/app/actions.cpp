@@ -16,20 +16,16 @@
 #include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
+#include "indexing/remove_disks.h"
+#include "output/analyses/analyses.h"
 #include "output/columns/multi_column.h"
 #include "output/labels/disk_labels.h"
 #include "output/listing/listing.h"
 #include "output/printer/printer_definition.h"
 #include "output/selection/selection_criteria.h"
+#include "output/volumes/volume_listing.h"
 
 namespace tv {
-namespace {
-
-void not_available() {
-    show_message("This function is not available yet", kMsgNoBeep | kMsgNoWait);
-}
-
-}  // namespace
 
 int do_action(int code, int argument) {
     switch (code) {
@@ -94,6 +90,27 @@ int do_action(int code, int argument) {
                 argument >= kNotBackedUp && argument <= kUniqueFiles;
             list_files(argument);
             return 0;
+        case 16:
+            purge_dups();
+            return 0;
+        case 19:
+            clear_all_disks();
+            return 0;
+        case 20:
+            remove_disks_dialogue();
+            return 0;
+        case 21:
+            rename_disk(argument != 0);
+            return 0;
+        case 23:
+            choose_multicolumn_analysis();
+            return 0;
+        case 25:
+            vollist(kAskVolumeListing);
+            return 0;
+        case 26:
+            quick_volume_list();
+            return 0;
         case 12:
             print_labels();
             return 0;
@@ -101,15 +118,6 @@ int do_action(int code, int argument) {
             return load_printer_definition(argument != 0);
         case 24:
             print_columns(argument);
-            return 0;
-        case 16:
-        case 19:
-        case 20:
-        case 21:
-        case 23:
-        case 25:
-        case 26:
-            not_available();
             return 0;
         default:
             return 1;

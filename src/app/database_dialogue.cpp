@@ -14,6 +14,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/program.h"
+#include "output/volumes/volume_listing.h"
 
 namespace tv {
 namespace {
@@ -61,7 +62,13 @@ void gettvl(int mode) {
         ask_database_name(0);
         if (command_aborted()) return;
     }
-    load_database(p.database_name, *merging);
+    read_database(p.database_name, *merging);
+}
+
+bool read_database(const std::string& name, bool merging) {
+    if (!load_database(name, merging)) return false;
+    if (merging) merged_volume_listing();
+    return true;
 }
 
 void save_database() {

@@ -3,6 +3,8 @@
 // "Write database to disk".
 #pragma once
 
+#include <string>
+
 #include "console/file_prompts.h"  // ask_database_name
 
 namespace tv {
@@ -13,6 +15,10 @@ namespace tv {
 // sets the limits and loads the database of the same name.  A database named on
 // the command line and not loaded yet is loaded without asking its name.
 void gettvl(int mode);
+
+// Loads the file, or merges it into the catalogue in memory; after a merge the
+// disks whose names now occur twice are listed.  True when the file was read.
+bool read_database(const std::string& name, bool merging);
 
 // "Write database to disk": the name prompt, then the save.
 void save_database();

@@ -153,7 +153,7 @@ int load_configuration_and_database(bool merging) {
     p.database_name = make_name(".DIR", p.config_name, "");
     p.database_named = false;
     if (!merging) catalog().changed = false;
-    load_database(p.database_name, merging);
+    read_database(p.database_name, merging);
     return 0;
 }
 

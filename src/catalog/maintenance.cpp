@@ -10,6 +10,8 @@
 namespace tv {
 namespace {
 
+constexpr uint16_t kNone = 0xFFFF;
+
 // Name bytes as they are, so that a damaged name's control bytes are not taken
 // for highlight mark-up.
 void write_name(const char* name) {
@@ -17,9 +19,16 @@ void write_name(const char* name) {
 }
 
 // Closes the gap the disk's file records leave; later disks' records move down.
+// A member's archive moves down by the records removed before it: the records
+// removed so far, unless one of them lies between the archive and the member.
+// That happens only in a damaged catalogue; the archive is then found as the
+// last plain record kept, or else the member becomes a plain file in its
+// disk's root, as the loader repairs members whose archive cannot be trusted.
 void remove_files_of(uint16_t b) {
     Catalog& c = catalog();
     uint16_t removed = 0;
+    uint16_t last_removed = kNone;
+    uint16_t last_plain = kNone, last_plain_moved_to = 0;
     for (uint16_t i = 0; i < c.file_count; ++i) {
         FileRecord f = c.file_table[i];
         uint16_t d = f.disk_number();
@@ -27,11 +36,22 @@ void remove_files_of(uint16_t b) {
             mem::release(f.comment);
             mem::release(f.category);
             ++removed;
+            last_removed = i;
             continue;
         }
-        if (d > b) {
-            --f.disk;  // the member flag stays
-            if (f.is_member()) f.parent = static_cast<uint16_t>(f.parent - removed);
+        if (d > b) --f.disk;  // the member flag stays
+        if (!f.is_member()) {
+            last_plain = i;
+            last_plain_moved_to = static_cast<uint16_t>(i - removed);
+        } else if (removed > 0) {
+            if (f.parent == last_plain) {
+                f.parent = last_plain_moved_to;
+            } else if (f.parent < i && (last_removed == kNone || last_removed < f.parent)) {
+                f.parent = static_cast<uint16_t>(f.parent - removed);
+            } else {
+                f.disk = f.disk_number();
+                f.parent = 0;
+            }
         }
         c.file_table[i - removed] = f;
     }
@@ -40,33 +60,84 @@ void remove_files_of(uint16_t b) {
     c.file_count = static_cast<uint16_t>(c.file_count - removed);
 }
 
+// The new index of every subdirectory entry (kNone for a removed one), for a
+// damaged catalogue whose removed entries are not one block.  Null when out of
+// memory.
+uint16_t* subdir_map(uint16_t b) {
+    const Catalog& c = catalog();
+    auto* map = static_cast<uint16_t*>(mem::alloc(sizeof(uint16_t) * c.subdir_count));
+    if (!map) return nullptr;
+    uint16_t removed = 0;
+    map[0] = 0;
+    for (uint16_t j = 1; j < c.subdir_count; ++j) {
+        if (c.subdir_disks[j] == b) {
+            map[j] = kNone;
+            ++removed;
+        } else {
+            map[j] = static_cast<uint16_t>(j - removed);
+        }
+    }
+    return map;
+}
+
+// A plain file's subdirectory after the removal.  Normally the disk's entries
+// are one block [first, first + count) and later ones move down by count; a
+// file whose subdirectory went with another disk (damaged) goes to the root.
+uint16_t moved_parent(uint16_t parent, uint16_t first, uint16_t count, const uint16_t* map,
+                      uint16_t old_count) {
+    if (parent < first) return parent;
+    if (map) return parent < old_count && map[parent] != kNone ? map[parent] : 0;
+    if (parent < first + count) return 0;
+    return static_cast<uint16_t>(parent - count);
+}
+
 // Closes the gap of the disk's subdirectories (the Root entry stays) and moves
 // the parents of later files down with them.
 void remove_subdirs_of(uint16_t b) {
     Catalog& c = catalog();
-    uint16_t removed = 0, first_removed = 0;
-    for (uint16_t j = 1; j < c.subdir_count; ++j) {
+    const uint16_t old_count = c.subdir_count;
+    uint16_t removed = 0, first_removed = 0, last_removed = 0;
+    for (uint16_t j = 1; j < old_count; ++j) {
+        if (c.subdir_disks[j] != b) continue;
+        if (removed++ == 0) first_removed = j;
+        last_removed = j;
+    }
+    if (removed == 0) {
+        for (uint16_t j = 1; j < old_count; ++j)
+            if (c.subdir_disks[j] > b) --c.subdir_disks[j];
+        return;
+    }
+    const bool one_block = last_removed - first_removed + 1 == removed;
+    uint16_t* map = one_block ? nullptr : subdir_map(b);
+    uint16_t gone = 0;
+    for (uint16_t j = 1; j < old_count; ++j) {
         uint16_t d = c.subdir_disks[j];
         char* path = c.subdir_paths[j];
         if (d == b) {
             mem::release(path);
-            if (removed++ == 0) first_removed = j;
+            ++gone;
             continue;
         }
-        c.subdir_disks[j - removed] = d > b ? static_cast<uint16_t>(d - 1) : d;
-        c.subdir_paths[j - removed] = path;
+        c.subdir_disks[j - gone] = d > b ? static_cast<uint16_t>(d - 1) : d;
+        c.subdir_paths[j - gone] = path;
     }
-    for (uint16_t j = static_cast<uint16_t>(c.subdir_count - removed); j < c.subdir_count; ++j) {
+    for (uint16_t j = static_cast<uint16_t>(old_count - removed); j < old_count; ++j) {
         c.subdir_paths[j] = nullptr;
         c.subdir_disks[j] = 0;
     }
-    c.subdir_count = static_cast<uint16_t>(c.subdir_count - removed);
-    if (removed == 0) return;
+    c.subdir_count = static_cast<uint16_t>(old_count - removed);
+    // Without the map (out of memory on a damaged catalogue) the files past the
+    // first removed entry go to their roots rather than to a wrong subdirectory.
+    const bool lost_map = !one_block && !map;
     for (uint16_t i = 0; i < c.file_count; ++i) {
         FileRecord& f = c.file_table[i];
-        if (!f.is_member() && f.parent >= first_removed)
-            f.parent = static_cast<uint16_t>(f.parent - removed);
+        if (f.is_member()) continue;
+        if (lost_map)
+            f.parent = f.parent >= first_removed ? 0 : f.parent;
+        else
+            f.parent = moved_parent(f.parent, first_removed, removed, map, old_count);
     }
+    mem::release(map);
 }
 
 }  // namespace

@@ -18,4 +18,13 @@ int require_files();
 // such disk.
 int remove_disk(const char* name, const char* tail, uint16_t first);
 
+// "ReName a disk in database" (force_upper) and "^N rename with mixed case": asks
+// for the old and the new name and stores the new one unless a disk has it.
+void rename_disk(bool force_upper);
+// "^R remove all disks": after a Yes the catalogue is empty with its Root entry.
+void clear_all_disks();
+// "Purge duplicate Volumes": of every group of disks of one name keeps the one
+// indexed last (then the one with the most files, then the first in the table).
+void purge_dups();
+
 }  // namespace tv

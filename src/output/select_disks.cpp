@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
-#include "core/names.h"
 #include "console/list_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/names.h"
 #include "output/disk_selection.h"
 #include "output/selection/number_list.h"
-#include "platform/terminal/keys.h"
 #include "platform/memory.h"
+#include "platform/terminal/keys.h"
 
 namespace tv {
 namespace {

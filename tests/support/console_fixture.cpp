@@ -2,6 +2,7 @@
 
 #include "app/menu_engine.h"
 #include "catalog/catalog.h"
+#include "catalog/volume_order.h"
 #include "comments/comment_editor.h"
 #include "console/file_window.h"
 #include "console/keyboard.h"
@@ -24,6 +25,7 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     reset_settings();
     reset_program();
     reset_catalog();
+    reset_volume_sort_option();
     reset_menus();
     reset_keyboard();
     reset_prompts();

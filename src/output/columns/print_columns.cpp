@@ -10,6 +10,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
+#include "output/analyses/analyses.h"
 #include "output/columns/multi_column.h"
 #include "output/disk_selection.h"
 #include "output/output.h"
@@ -190,8 +191,14 @@ int select_for(ColumnRun& run) {
             if (select_files(0)) return 1;
             result = prompt_sort_keys(0);
             break;
-        default:
-            return 1;
+        case kColumnsNotBackedUp:
+            result = find_unbacked();
+            break;
+        default:  // duplicates or unique files
+            if (select_files(0)) return 1;
+            find_duplicates(run.mode);
+            result = 0;
+            break;
     }
     if (result != 0 || catalog().subset_count == 0) return 1;
     keys.key_count = std::min<uint16_t>(keys.key_count, run.mode == kDiskCovers ? 2 : 1);
@@ -218,10 +225,6 @@ void end_output(const ColumnRun& run, Outcome outcome) {
 
 void print_columns(int mode) {
     if (mode < kDiskCovers || mode > kColumnsUnique) return;
-    if (mode >= kColumnsNotBackedUp) {
-        show_message("This function is not available yet", kMsgNoBeep | kMsgNoWait);
-        return;
-    }
     if (require_files()) return;
     if (load_printer_definition(false)) return;
     const int columns = ask_columns(mode);

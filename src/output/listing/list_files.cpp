@@ -7,6 +7,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
+#include "output/analyses/analyses.h"
 #include "output/export_record.h"
 #include "output/listing/listing.h"
 #include "output/output.h"
@@ -35,6 +36,14 @@ int select_for(int mode) {
             set_options({17});
             result = select_files(1);
             break;
+        case kNotBackedUp:
+            result = find_unbacked();
+            break;
+        case kDuplicateFiles:
+        case kUniqueFiles:
+            result = select_files(0);
+            if (result == 0) find_duplicates(mode);
+            break;
         default:
             break;
     }
@@ -60,25 +69,6 @@ int ask_blank_lines(int mode) {
         newline(kToScreen);
     }
     return lines;
-}
-
-// Writes an entry: the left margin, then each physical line without its
-// trailing blanks, continuation lines indented.
-void write_entry(const std::string& text, int dest) {
-    const OutputTarget& t = output_target();
-    write_spaces(t.left_margin, dest);
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(kWrapMarker, start);
-        size_t stop = end == std::string::npos ? text.size() : end;
-        size_t last = stop;
-        while (last > start && text[last - 1] == ' ') --last;
-        write_chars(text.data() + start, last - start, dest);
-        if (end == std::string::npos) return;
-        newline(dest);
-        write_spaces(t.left_margin + wrap_indentation(), dest);
-        start = end + 1;
-    }
 }
 
 // True when the user gives the listing up at "Abort printing (Y/N)? ".
@@ -198,13 +188,24 @@ class Listing {
 
 }  // namespace
 
-int list_files(int mode) {
-    if (mode >= kNotBackedUp && mode <= kUniqueFiles) {
-        // The analyses of the duplicate, unique and not-backed-up listings are not
-        // built yet.
-        show_message("This function is not available yet", kMsgNoBeep | kMsgNoWait);
-        return 1;
+void write_entry(const std::string& text, int dest) {
+    const OutputTarget& t = output_target();
+    write_spaces(t.left_margin, dest);
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(kWrapMarker, start);
+        size_t stop = end == std::string::npos ? text.size() : end;
+        size_t last = stop;
+        while (last > start && text[last - 1] == ' ') --last;
+        write_chars(text.data() + start, last - start, dest);
+        if (end == std::string::npos) return;
+        newline(dest);
+        write_spaces(t.left_margin + wrap_indentation(), dest);
+        start = end + 1;
     }
+}
+
+int list_files(int mode) {
     if (mode < kFindFile || mode > kUniqueFiles) return 1;
     set_options({1});
     selection_criteria().backup_mode = false;

@@ -67,4 +67,8 @@ int format_entry(ListingState& state);
 // The width of the columns before the volume column.
 int fixed_column_width();
 
+// Writes the text of an entry: the left margin, then each physical line without
+// its trailing blanks, continuation lines indented.
+void write_entry(const std::string& text, int dest);
+
 }  // namespace tv

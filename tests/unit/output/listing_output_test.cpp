@@ -324,9 +324,11 @@ TEST_F(ListingTest, TheMenuActionNeedsFilesAndSetsTheIdEntryRule) {
     do_action(8, kSelectSortPrint);
     EXPECT_FALSE(selection_criteria().exclude_id_entries);
     EXPECT_NE(shown().find("Enter/edit sort options"), std::string::npos);
+    term->clear_stream();
+    term->push_key(key::kEsc);  // at the option list
     do_action(8, kDuplicateFiles);
     EXPECT_TRUE(selection_criteria().exclude_id_entries);
-    EXPECT_NE(shown().find("This function is not available yet"), std::string::npos);
+    EXPECT_NE(shown().find("Available selection options"), std::string::npos);
     test::make_tables(10, 5, 5);
     term->clear_stream();
     do_action(8, kFindFile);

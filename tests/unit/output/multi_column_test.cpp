@@ -250,6 +250,18 @@ TEST_F(ColumnsTest, BlankLinesWhereTheDiskChanges) {
     EXPECT_EQ(rows, expected);
 }
 
+TEST_F(ColumnsTest, DuplicateFilesInColumns) {
+    two_disks();
+    test::add_test_file(1, 0, "A", "TXT");  // the same A.TXT on disk TWO
+    // Every file, then the two matching questions answered Yes, then blank lines.
+    std::vector<std::string> lines = run(kColumnsDuplicates, "2", "\r\r\r\r");
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[3].find("TALLYVOL.DIR Duplicate Files"), 0u) << lines[3];
+    EXPECT_EQ(lines[5], "A        TXT");
+    EXPECT_EQ(lines[6], "A        TXT");
+    EXPECT_EQ(lines[7], "");
+}
+
 TEST_F(ColumnsTest, RefusalsPrintNothing) {
     two_disks();
     const std::string name = dir.file("NARROW.TXT");
