@@ -1,0 +1,47 @@
+#include "app/reset_state.h"
+
+#include "app/menu_engine.h"
+#include "app/size_limits.h"
+#include "catalog/catalog.h"
+#include "console/file_window.h"
+#include "console/keyboard.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "indexing/walk/name_list.h"
+#include "indexing/walk/walk_state.h"
+#include "output/output_target.h"
+#include "output/selection/selection_criteria.h"
+#include "output/sorting/sort_spec.h"
+#include "platform/critical_error.h"
+#include "platform/drives.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+
+namespace tv {
+
+void reset_all_state() {
+    // From the top down: the output closes its file before the catalogue's memory
+    // goes, and the budget is reset once everything is released.
+    reset_menus();
+    limits_in_effect() = {};
+    reset_output_target();
+    reset_selection();
+    reset_sort_spec();
+    reset_walk_state();
+    reset_catalog();
+    reset_keyboard();
+    reset_prompts();
+    reset_screen();
+    set_name_lister(read_name_list);
+    reset_settings();
+    reset_program();
+    platform::remove_guard();
+    platform::clear_critical_error();
+    platform::clear_abort();
+    platform::unmap_all_drives();
+    mem::set_budget(mem::default_budget());
+}
+
+}  // namespace tv
