@@ -115,9 +115,9 @@ int size_limits(int mode) {
     switch (mode) {
         case kLimitsStartUp:
             apply_setting_defaults();
-            if (getconf(1)) p.database_named = false;
+            if (getconf(kCurrentConfigurationName)) p.database_named = false;
             result = check_and_allocate(true);
-            if (result == 0) gettvl(0);
+            if (result == 0) gettvl(kGetDatabase);
             break;
         case kLimitsLoadConfiguration:
             return load_configuration_and_database(false);
@@ -135,7 +135,7 @@ int size_limits(int mode) {
 
 int load_configuration_and_database(bool merging) {
     Program& p = program();
-    if (getconf(1)) return 0;
+    if (getconf(kCurrentConfigurationName)) return 0;
     int result = check_and_allocate(merging);
     if (result) return result;
     p.database_name = make_name(".DIR", p.config_name, "");

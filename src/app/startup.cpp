@@ -214,7 +214,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     default_file_names();
     (void)args;
     apply_command_line_files();
-    keyboard_macros(0);
+    keyboard_macros(kMacrosClear);
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;
 }
