@@ -1,15 +1,14 @@
 #include "app/reset_state.h"
 
+#include "app/hooks.h"
 #include "app/menu_engine.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
-#include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "indexing/walk/name_list.h"
 #include "indexing/walk/walk_state.h"
 #include "output/output_target.h"
 #include "output/selection/selection_criteria.h"
@@ -34,9 +33,9 @@ void reset_all_state() {
     reset_keyboard();
     reset_prompts();
     reset_screen();
-    set_name_lister(read_name_list);
     reset_settings();
     reset_program();
+    install_hooks();
     platform::remove_guard();
     platform::clear_critical_error();
     platform::clear_abort();

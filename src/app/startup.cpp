@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/hooks.h"
 #include "app/menu_engine.h"
 #include "app/menu_tables.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "console/display.h"
-#include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
 #include "console/prompts.h"
@@ -18,7 +18,6 @@
 #include "core/file_names.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "indexing/walk/name_list.h"
 #include "platform/drives.h"
 #include "platform/host.h"
 #include "platform/memory.h"
@@ -191,8 +190,7 @@ void apply_command_line_files() {
 bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
     p.dos_version = 622;
-    // The file window lists directories through the walk's name lists.
-    set_name_lister(read_name_list);
+    install_hooks();
     display_setup(-1);
     p.scratch = mem::alloc(1024);
     if (!p.scratch) {

@@ -4,6 +4,15 @@
 #include "console/screen.h"
 
 namespace tv {
+namespace {
+
+AutoCommentEditor editor = nullptr;
+
+}  // namespace
+
+void set_auto_comment_editor(AutoCommentEditor e) {
+    editor = e;
+}
 
 void auto_comment_new_records(uint16_t count) {
     Catalog& c = catalog();
@@ -15,11 +24,7 @@ void auto_comment_new_records(uint16_t count) {
         write_text("\vNo files for auto-commenting\n", kToScreen);
         return;
     }
-    if (open_auto_comment_editor()) clear_screen();
-}
-
-bool open_auto_comment_editor() {
-    return false;
+    if (editor && editor()) clear_screen();
 }
 
 }  // namespace tv

@@ -10,9 +10,10 @@ namespace tv {
 // editor on it; an empty subset gives "No files for auto-commenting".
 void auto_comment_new_records(uint16_t count);
 
-// Where the comment editor takes over in its auto-comment form, on the subset.
-// The editor is not part of the program yet: this does nothing and answers false
-// (the editor did not run).
-bool open_auto_comment_editor();
+// Where the comment editor takes over in its auto-comment form, on the subset;
+// true when it ran.  The editor lies in a layer above indexing, so the program
+// installs it at start-up; until then nothing runs.
+using AutoCommentEditor = bool (*)();
+void set_auto_comment_editor(AutoCommentEditor editor);
 
 }  // namespace tv
