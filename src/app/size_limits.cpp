@@ -135,7 +135,8 @@ int size_limits(int mode) {
 
 int load_configuration_and_database(bool merging) {
     Program& p = program();
-    if (getconf(kCurrentConfigurationName)) return 0;
+    // A file that cannot be read leaves the settings as they are.
+    getconf(kCurrentConfigurationName);
     int result = check_and_allocate(merging);
     if (result) return result;
     p.database_name = make_name(".DIR", p.config_name, "");

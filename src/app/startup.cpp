@@ -47,6 +47,7 @@ void usage() {
 
 // Holds the banner on screen until the clock's seconds have changed twice.
 void pause_for_banner() {
+    flush_screen();  // nothing else reaches the terminal before the pause ends
     int first = platform::time_of_day().second, changes = 0, last = first;
     while (changes < 2) {
         platform::sleep_ms(50);

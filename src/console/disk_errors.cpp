@@ -3,12 +3,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 
 namespace tv {
 namespace {
@@ -55,6 +57,18 @@ void report_invalid_drive(char letter, bool indexing) {
     show_message(text, kMsgNoBeep);
 }
 
+namespace {
+
+// A changer pattern that matches nothing leaves the drive empty for good: the
+// retry question alone would not tell why.
+void report_empty_changer(char letter) {
+    std::string text = "No file matches the changer pattern " + platform::drive_mapping(letter) +
+                       " of drive " + letter + ":\n";
+    show_message(text.c_str(), kMsgNoBeep | kMsgNoWait);
+}
+
+}  // namespace
+
 int drive_ready(const char* path) {
     int drive = platform::drive_of(path ? path : "");
     char letter = drive ? static_cast<char>('A' + drive - 1) : ' ';
@@ -71,6 +85,7 @@ int drive_ready(const char* path) {
             std::snprintf(text, sizeof text,
                           "Error reading drive %c:, is disk properly inserted?\n", letter);
             show_message(text, kMsgNoWait);
+            if (platform::changer_matches_nothing(letter)) report_empty_changer(letter);
             write_prompt("Hit Y to retry, N to cancel operation: ");
             if (ask_yes_no(-1)) continue;
             return 1;

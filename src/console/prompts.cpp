@@ -55,9 +55,10 @@ void goto_next_message_row() {
     ScreenState& s = screen_state();
     int row = cursor_row(), col = cursor_col();
     if (row >= s.next_message_row) s.next_message_row = row + (col != 0 ? 1 : 0);
-    goto_xy(0, std::min(s.next_message_row, s.height - 1));
+    // Room for a full line is made where the cursor is, before it moves: text that
+    // ends on the last row scrolls up instead of being written over.
     make_room(s.width);
-    s.next_message_row = cursor_row();
+    goto_xy(0, std::min(s.next_message_row, s.height - 1));
 }
 
 uint16_t show_message(const char* text, int flags) {
@@ -65,7 +66,7 @@ uint16_t show_message(const char* text, int flags) {
     s.action_area_written = true;
     if (!(flags & kMsgNoBeep)) beep();
     if (flags & kMsgBottomLine) {
-        make_room(s.width);
+        if (!(flags & kMsgKeepPage)) make_room(s.width);
         goto_xy(0, s.height - 1);
     } else if (!(flags & kMsgSameLine)) {
         goto_next_message_row();
@@ -172,7 +173,11 @@ uint16_t wait_for_menu() {
 }
 
 void more_prompt() {
-    show_message("--More--", kMsgBottomLine | kMsgNoBeep);
+    // A full page leaves the cursor at the start of the last row: making room for
+    // a full line there would scroll the page's first line away.  Only a last row
+    // that already holds text moves up.
+    if (cursor_row() == screen_state().height - 1 && cursor_col() > 0) newline(kToScreen);
+    show_message("--More--", kMsgBottomLine | kMsgNoBeep | kMsgKeepPage);
     clear_screen();
 }
 

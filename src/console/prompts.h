@@ -12,8 +12,9 @@ namespace tv {
 enum MessageFlags : int {
     kMsgBottomLine = 1,  // on the bottom screen line; the key pressed is returned, no new line
     kMsgNoBeep = 2,
-    kMsgNoWait = 4,    // return after the text (a question follows)
-    kMsgSameLine = 8,  // stay where the cursor is
+    kMsgNoWait = 4,     // return after the text (a question follows)
+    kMsgSameLine = 8,   // stay where the cursor is
+    kMsgKeepPage = 16,  // with kMsgBottomLine: no room made, the caller left the last row free
 };
 
 struct PromptState {

@@ -64,8 +64,11 @@ void set_attributes(int count, uint8_t attr) {
 // Moves the rows from the scroll top row + 1 to the last up by one row.
 void scroll_up() {
     ScreenState& s = screen_state();
+    const int top = std::min(s.scroll_top, s.height - 1);
+    // The next message row names a row of text: it moves up with it (the console
+    // of the "DOS" method scrolls the whole screen).
+    if (s.next_message_row > (video_method() ? top : 0)) --s.next_message_row;
     if (video_method()) {
-        int top = std::min(s.scroll_top, s.height - 1);
         auto first = s.vram.begin() + static_cast<long>(top) * s.width;
         std::copy(first + s.width, s.vram.end(), first);
         std::fill(s.vram.end() - s.width, s.vram.end(), s.blank);

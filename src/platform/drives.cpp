@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/critical_error.h"
@@ -38,6 +39,10 @@ struct Drive {
     std::string mapping;     // as given; empty when unmapped
     std::string handed_out;  // changer: the image next_disk() gave last
     bool emptied = false;    // changer: next_disk() went past the last image
+    // changer: what handed_out and emptied were before previous_disk()
+    bool lent = false;
+    std::string lent_handed_out;
+    bool lent_emptied = false;
     std::unique_ptr<Volume> volume;
     MediaId media;
 };
@@ -149,6 +154,41 @@ std::string next_disk(char letter) {
     d.handed_out = *next;
     d.emptied = false;
     return d.handed_out;
+}
+
+std::string previous_disk(char letter) {
+    if (!is_changer(letter)) return {};
+    Drive& d = *drive_for(letter);
+    const std::string in_drive = media_path(d);
+    if (!d.lent) {
+        d.lent = true;
+        d.lent_handed_out = d.handed_out;
+        d.lent_emptied = d.emptied;
+    }
+    std::vector<std::string> images = changer_images(d.mapping);
+    auto at =
+        in_drive.empty() ? images.end() : std::lower_bound(images.begin(), images.end(), in_drive);
+    if (in_drive.empty() || at == images.begin()) {
+        d.emptied = true;
+        return {};
+    }
+    d.handed_out = *std::prev(at);
+    d.emptied = false;
+    return d.handed_out;
+}
+
+std::string put_back_disk(char letter) {
+    if (!is_changer(letter)) return {};
+    Drive& d = *drive_for(letter);
+    if (!d.lent) return {};
+    d.handed_out = d.lent_handed_out;
+    d.emptied = d.lent_emptied;
+    d.lent = false;
+    return media_path(d);
+}
+
+bool changer_matches_nothing(char letter) {
+    return is_changer(letter) && changer_images(drive_mapping(letter)).empty();
 }
 
 Volume* drive_volume(char letter) {

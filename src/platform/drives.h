@@ -41,6 +41,15 @@ std::string drive_mapping(char letter);
 // bytewise name order, after the one handed out last.
 bool is_changer(char letter);
 std::string next_disk(char letter);
+// A changer drive read a disk back (a ZIP directory that starts on the disk
+// before): inserts the image before the one in the drive and returns its name;
+// with none before it the drive is left empty and the name is empty.
+// put_back_disk() puts back what the drive held before the first such call and
+// returns the name of that image (empty when nothing was taken out).
+std::string previous_disk(char letter);
+std::string put_back_disk(char letter);
+// Whether the drive is a changer whose pattern matches no file at all.
+bool changer_matches_nothing(char letter);
 
 // The volume of a mapped drive with its media in place; null when the letter is
 // unmapped (invalid drive) or the media is missing (not ready: the critical error

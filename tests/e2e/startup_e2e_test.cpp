@@ -116,3 +116,58 @@ TEST(StartUp, AVanishedCurrentDirectoryGivesTheBareDefaultNames) {
 
 }  // namespace
 }  // namespace tv::e2e
+
+namespace tv::e2e {
+namespace {
+
+// A configuration file in the run's folder whose longest comment is 10 characters,
+// and a database whose one comment is longer.
+void write_long_comment_files(TallyvolRun& run) {
+    test::use_headless();
+    apply_setting_defaults();
+    settings().max_comment_length = 10;
+    write_default_configuration(run.dir.file("MY.CNF"));
+    test::make_tables(50, 10, 5);
+    int d = test::add_test_disk("SAMPLE");
+    test::add_test_file(d, 0, "README", "TXT", 1234, dos_date(1993, 3, 3), dos_time(14, 5, 30),
+                        "A comment far longer than ten characters");
+    auto f = platform::open_file(run.dir.file("MY.DIR"), platform::OpenMode::Write);
+    ASSERT_TRUE(f && write_catalog(*f) && f->close());
+    reset_catalog();
+}
+
+TEST(StartUp, TheBannerIsOnScreenDuringThePauseBeforeTheConfigurationIsRead) {
+    TallyvolRun run;
+    write_long_comment_files(run);
+    run.start({"MY", "="});
+    // The pause holds the banner for one to two seconds; the configuration read
+    // then clears the screen.
+    EXPECT_TRUE(run.s().wait_for("TALLYVOL disk indexing program version 5.26", 2500))
+        << run.s().screen();
+    EXPECT_TRUE(run.s().wait_for("Configuration initialized from file")) << run.s().screen();
+}
+
+TEST(StartUp, TheTruncationWarningComesBelowTheCompletedLoad) {
+    TallyvolRun run;
+    write_long_comment_files(run);
+    run.start({"MY", "="});
+    const std::string warning = "Warning, long comment(s) were found and truncated - hit any key";
+    ASSERT_TRUE(run.s().wait_for(warning)) << run.s().screen();
+    EXPECT_TRUE(run.s().wait_for("Database load completed")) << run.s().screen();
+    run.s().keys("Space");
+    ASSERT_TRUE(run.s().wait_for("Tallyvol Main Menu")) << run.s().screen();
+    // Loaded again below the menu box, the completion line ends on the last row.
+    run.s().keys("g");
+    ASSERT_TRUE(run.s().wait_for("Merge with in-memory database?")) << run.s().screen();
+    run.s().keys("n");
+    ASSERT_TRUE(run.s().wait_for("input database file name")) << run.s().screen();
+    run.s().keys("Enter");
+    ASSERT_TRUE(run.s().wait_for(warning)) << run.s().screen();
+    std::vector<std::string> rows = run.s().rows();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[23], "Database load completed") << run.s().screen();
+    EXPECT_EQ(rows[24], warning) << run.s().screen();
+}
+
+}  // namespace
+}  // namespace tv::e2e

@@ -36,7 +36,9 @@ void hyper_members(platform::File& f, const ArchiveJob& job) {
     while (true) {
         uint8_t header[kHeaderSize];
         const size_t got = f.read(header, sizeof header);
-        if (got == 0 && !f.error()) return;  // the end of the file: the archive is complete
+        // A header cut short by the end of the file (a trailing 1Ah, say): the
+        // archive is complete.
+        if (got < sizeof header && !f.error()) return;
         if (got != sizeof header || !known_kind(header + kKind)) {
             job.corrupted(kCorrupted);
             return;

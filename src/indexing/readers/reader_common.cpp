@@ -6,10 +6,30 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "console/screen.h"
 #include "core/names.h"
+#include "indexing/plain_text.h"
+#include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/memory.h"
 
 namespace tv::readers {
+
+namespace {
+
+// A changer drive takes the disk a spanned archive asks for, and names its image
+// as it does at the disk prompt.
+void insert_changer_disk(char letter, ArchiveJob::Disk disk) {
+    if (!platform::is_changer(letter)) return;
+    std::string image = disk == ArchiveJob::Disk::Previous ? platform::previous_disk(letter)
+                                                           : platform::put_back_disk(letter);
+    if (image.empty()) return;
+    size_t slash = image.find_last_of('/');
+    write_plain(image.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    newline(kToScreen);
+}
+
+}  // namespace
 
 std::unique_ptr<platform::File> start_archive(const char* search_spec, const char* name,
                                               int switch_value, ArchiveJob& job) {
@@ -25,6 +45,13 @@ std::unique_ptr<platform::File> start_archive(const char* search_spec, const cha
             size_t dir_len = 0;
             return open_archive(path_spec.c_str(), file_name.c_str(), dir_len);
         };
+        const int drive = platform::drive_of(search_spec);
+        if (drive > 0) {
+            const char letter = static_cast<char>('A' + drive - 1);
+            job.insert_disk = [letter](ArchiveJob::Disk disk) {
+                insert_changer_disk(letter, disk);
+            };
+        }
     }
     return file;
 }

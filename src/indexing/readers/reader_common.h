@@ -32,6 +32,11 @@ struct ArchiveJob {
     // Opens the archive again, for a ZIP directory that spans disks.  The entry
     // points open the same path; null when that fails.
     std::function<std::unique_ptr<platform::File>()> reopen;
+    // Before a reopen, the disk asked for goes into the drive.  A changer drive
+    // inserts it itself: the image before the run's, or the run's again; in any
+    // other drive the user has changed the disk.  Empty in tests.
+    enum class Disk { Previous, Run };
+    std::function<void(Disk)> insert_disk;
 
     bool only_comments() const { return switch_value == kSwitchOnlyComments; }
     // The directory part of the specification.

@@ -104,6 +104,13 @@ enum class ReadResult { Done, Short, Stopped };
 class ZipReader {
   public:
     ZipReader(platform::File& file, const ArchiveJob& job) : file_(&file), job_(job) {}
+    // The walk goes on with the disk the run was on.
+    ~ZipReader() {
+        other_disk_.reset();
+        if (on_previous_disk_) insert(ArchiveJob::Disk::Run);
+    }
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
     void run();
 
   private:
@@ -112,6 +119,10 @@ class ZipReader {
     bool go_to_previous_disk(uint32_t directory_offset);
     bool read_member(const uint8_t (&header)[kCentralSize]);
     void read_archive_comment();
+    void insert(ArchiveJob::Disk disk) {
+        if (job_.insert_disk) job_.insert_disk(disk);
+        on_previous_disk_ = disk == ArchiveJob::Disk::Previous;
+    }
     void corrupted() const { job_.corrupted(kCorrupted); }
     bool out_of_memory() const {
         show_message("Out of memory in zipadd", 0);
@@ -123,6 +134,7 @@ class ZipReader {
     std::unique_ptr<platform::File> other_disk_;
     const ArchiveJob& job_;
     bool spanning_ = false;
+    bool on_previous_disk_ = false;
 };
 
 // Reads n bytes.  While the directory is known to span disks, a read that comes
@@ -136,7 +148,11 @@ ReadResult ZipReader::zip_read(void* buf, size_t n) {
     write_strings(true, {"\vZIP file directory for ", job_.name, " spans disks, insert next disk\n",
                          "Hit space when ready, any other to stop indexing: "});
     std::unique_ptr<platform::File> next;
-    if (ask_key(-1) == ' ') next = job_.reopen ? job_.reopen() : nullptr;
+    if (ask_key(-1) == ' ') {
+        other_disk_.reset();
+        insert(ArchiveJob::Disk::Run);
+        next = job_.reopen ? job_.reopen() : nullptr;
+    }
     if (!next) {
         catalog().limit_reached = true;
         return ReadResult::Stopped;
@@ -168,6 +184,7 @@ bool ZipReader::go_to_previous_disk(uint32_t directory_offset) {
                   {"\vZIP file directory for ", job_.name, " spans disks, insert previous disk\n",
                    "Hit space when ready, any other to skip this ZIP file: "});
     if (ask_key(-1) != ' ') return false;
+    insert(ArchiveJob::Disk::Previous);
     other_disk_ = job_.reopen ? job_.reopen() : nullptr;
     if (!other_disk_) return false;
     file_ = other_disk_.get();

@@ -1,13 +1,21 @@
 #include "indexing/walk/listing_lines.h"
 
+#include <algorithm>
+
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "indexing/walk/walk_state.h"
 
 namespace tv {
 void count_listing_line() {
+    // Under a menu box only the rows from the scroll top row down scroll: a page
+    // is as many lines as those rows hold, the More prompt's row included.  The
+    // console of the "DOS" method scrolls the whole screen.
+    const ScreenState& s = screen_state();
+    const int fixed_rows = video_method() ? std::clamp(s.scroll_top, 0, s.height - 1) : 0;
+    const int page = s.height - fixed_rows;
     int& lines = walk_state().listing_lines;
-    if (++lines < screen_state().height) return;
+    if (++lines < page) return;
     more_prompt();
     lines = 1;
 }

@@ -3,8 +3,9 @@
 
 namespace tv {
 
-// Counts one printed line; when the count reaches the screen height the More
-// prompt is shown and the count starts again at 1.
+// Counts one printed line; when the count reaches the number of rows that scroll
+// (the screen height, or the rows below a menu box) the More prompt is shown and
+// the count starts again at 1.
 void count_listing_line();
 void set_listing_lines(int count);
 

@@ -105,11 +105,13 @@ int gather_criteria(int preset) {
         say_what(0);
         return 1;
     }
-    char line[kOptionLineWidth + 1] = {};
-    std::strncpy(line, settings().selection_list, kOptionLineWidth);
+    char line[kOptionLineWidth + 1];
     if (preset == 0) clear_screen();
     while (true) {
         if (preset == 0) {
+            // Every entry, also after a refused list, starts from the setting.
+            std::memset(line, 0, sizeof line);
+            std::strncpy(line, settings().selection_list, kOptionLineWidth);
             Outcome entered = enter_option_list(line);
             if (entered == Outcome::kCancelled) return 1;
             if (entered == Outcome::kRetry) continue;

@@ -4,10 +4,12 @@
 #include "app/database_dialogue.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
+#include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/terminal/keys.h"
 
@@ -118,6 +120,35 @@ TEST_F(LimitsTest, LoadingWithoutTablesTriesTheAllocationAgainFirst) {
     gettvl(0);
     EXPECT_NE(catalog().file_table, nullptr);
     EXPECT_TRUE(screen_has("File /nonexistent/X.DIR not found"));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// "^G get database and CNF file": a configuration file that cannot be read
+// leaves the settings alone, and the database of the same name is still loaded.
+TEST_F(LimitsTest, AMissingConfigurationStillLoadsItsDatabase) {
+    test::TempDir dir;
+    int d = test::add_test_disk("SAMPLE");
+    test::add_test_file(d, 0, "README", "TXT", 1234);
+    auto f = platform::open_file(dir.file("MY.DIR"), platform::OpenMode::Write);
+    ASSERT_TRUE(f && write_catalog(*f) && f->close());
+    reset_catalog();
+    limits_in_effect() = {};
+    ASSERT_EQ(size_limits(kLimitsApply), 0);
+
+    program().config_name = dir.file("MY.CNF");
+    program().database_named = true;
+    term->push_key(' ');  // "Configuration unchanged - hit any key"
+    EXPECT_EQ(size_limits(kLimitsLoadConfiguration), 0);
+    EXPECT_TRUE(screen_has("Configuration file " + dir.file("MY.CNF") + " not found."));
+    EXPECT_EQ(program().database_name, dir.file("MY.DIR"));
+    EXPECT_EQ(catalog().disk_count, 1);
+    EXPECT_FALSE(program().database_named);
+    EXPECT_EQ(term->keys_left(), 0u);
 }
 
 }  // namespace

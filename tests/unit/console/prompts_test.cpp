@@ -82,6 +82,22 @@ TEST_F(ConsoleTest, MessagesGoBelowEachOtherWithTheirKeyWait) {
     EXPECT_TRUE(screen_state().action_area_written);
 }
 
+// Text that ends on the last row scrolls up for the next message, which comes
+// right below it; so does each message after it.
+TEST_F(ConsoleTest, MessagesAtTheFootOfTheScreenScrollInsteadOfOverwriting) {
+    goto_xy(0, 24);
+    write_text("Database load completed", kToScreen);
+    term->push_keys({' ', ' '});
+    show_message("first", kMsgNoBeep);  // its key wait ends with a new line
+    EXPECT_EQ(row(22), "Database load completed");
+    EXPECT_EQ(row(23), "first - hit any key");
+    show_message("second", kMsgNoBeep);
+    EXPECT_EQ(row(21), "Database load completed");
+    EXPECT_EQ(row(22), "first - hit any key");
+    EXPECT_EQ(row(23), "second - hit any key");
+    EXPECT_EQ(row(24), "");
+}
+
 TEST_F(ConsoleTest, BottomLineMessageReturnsTheKey) {
     term->push_key('q');
     EXPECT_EQ(show_message("--More--", kMsgBottomLine | kMsgNoBeep), 'q');

@@ -115,15 +115,20 @@ TEST_F(ArchiveDamageTest, RandomlyChangedBytes) {
 
 TEST_F(ArchiveTest, EachReaderNamesItsFormatWhenTheFileIsNoneOfIt) {
     const std::string text = "not an archive at all";
-    const std::vector<uint8_t> bytes(text.begin(), text.end());
     struct Case {
         InnerReader inner;
         const char* message;
-    } cases[] = {{readers::zip_members, kZip},    {readers::arc_members, kArc},
-                 {readers::arj_members, kArj},    {readers::lzh_members, kLzh},
-                 {readers::zoo_members, kZoo},    {readers::lbr_members, kLbr},
-                 {readers::hyper_members, kHyper}};
+        std::string text;
+    } cases[] = {{readers::zip_members, kZip, text},
+                 {readers::arc_members, kArc, text},
+                 {readers::arj_members, kArj, text},
+                 {readers::lzh_members, kLzh, text},
+                 {readers::zoo_members, kZoo, text},
+                 {readers::lbr_members, kLbr, text},
+                 // Fewer bytes than a header would be an archive that has ended.
+                 {readers::hyper_members, kHyper, text + ", only text"}};
     for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
         run_inner(c.inner, "NOTE.TXT", bytes);
         EXPECT_TRUE(test::archive_members().empty()) << c.message;
         EXPECT_EQ(output(), message("NOTE.TXT", c.message));

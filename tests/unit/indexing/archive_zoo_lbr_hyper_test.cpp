@@ -179,15 +179,19 @@ TEST_F(ArchiveTest, HyperArchiveEndsWithTheFile) {
         size_t length;
         size_t members;
         bool corrupted;
+        std::vector<uint8_t> tail = {};
     } cases[] = {
         {hyp.size(), 3, false},  // ends right after a member's data
         {third, 2, false},
-        {third + 10, 2, true},  // inside a header
-        {third + 25, 2, true},  // inside a name
+        {third + 10, 2, false},          // a header cut short by the end of the file
+        {third + 25, 2, true},           // inside a name
+        {hyp.size(), 3, false, {0x1A}},  // a 1Ah byte after the last member
+        {hyp.size(), 3, false, std::vector<uint8_t>(21, 0x1A)},
     };
     for (const Case& c : cases) {
-        run_inner(readers::hyper_members, "PLAIN.HYP",
-                  std::vector<uint8_t>(hyp.begin(), hyp.begin() + c.length));
+        std::vector<uint8_t> bytes(hyp.begin(), hyp.begin() + c.length);
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        run_inner(readers::hyper_members, "PLAIN.HYP", bytes);
         auto members = test::archive_members();
         EXPECT_EQ(members.size(), c.members) << c.length;
         EXPECT_EQ(output(), c.corrupted ? message("PLAIN.HYP", kHyperCorrupted) : "") << c.length;

@@ -13,6 +13,7 @@
 #include "platform/drives.h"
 #include "platform/memory.h"
 #include "platform/terminal/keys.h"
+#include "support/archive_catalog.h"
 #include "support/fat_fixtures.h"
 #include "support/indexing_fixture.h"
 
@@ -310,6 +311,27 @@ TEST_F(IndexingTest, AChangerOfThreeImagesInOneRun) {
     EXPECT_EQ(term->keys_left(), 0u);
 }
 
+// A pattern that matches nothing is named in the drive error, at each report of it;
+// a changer that has only run out of images is not.
+TEST_F(IndexingTest, AChangerPatternThatMatchesNothingIsNamed) {
+    const std::string hint =
+        "No file matches the changer pattern " + tree.path("*.img") + " of drive A:";
+    platform::map_drive('A', tree.path("*.img"));
+    keys(" yn");
+    diskadd(IndexMode::Normal);
+    EXPECT_EQ(count_of("Error reading drive A:, is disk properly inserted?"), 2);
+    EXPECT_EQ(count_of(hint), 2) << transcript();
+    EXPECT_LT(transcript().find(hint), transcript().find("Hit Y to retry"));
+
+    tree.file("1.img", test::read_bytes(test::fat_image("disk160.img")));
+    term->clear_stream();
+    keys(" Eone\r n");
+    diskadd(IndexMode::Normal);
+    EXPECT_EQ(count_of("Error reading drive A:, is disk properly inserted?"), 1);
+    EXPECT_EQ(count_of("No file matches"), 0) << transcript();
+    EXPECT_EQ(term->keys_left(), 0u);
+}
+
 TEST_F(IndexingTest, AnUnmappedDriveIsInvalid) {
     set_drive_letter(kFirstIndexingDrive, 'Q');
     keys("  ");
@@ -385,6 +407,38 @@ TEST_F(IndexingTest, ARunShortOfMemoryLeavesASoundCatalogue) {
         }
         EXPECT_TRUE(completed) << start;
     }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// A ZIP whose directory starts on the disk before, on a changer of two folders:
+// the question for the previous disk inserts the first, the question for the next
+// one the second again, and the walk goes on on the second.
+TEST_F(IndexingTest, ASpannedZipOnAChanger) {
+    tree.file("DISK1/SPAN.ZIP", test::read_bytes(test::archive_fixture_dir() + "/SPAN.Z01"));
+    tree.file("DISK2/SPAN.ZIP", test::read_bytes(test::archive_fixture_dir() + "/SPAN.ZIP"));
+    tree.file("DISK2/SUB/AFTER.TXT");
+    platform::map_drive('A', tree.path("DISK?"));
+    keys(" Eone\r");    // DISK1: its part holds no end record
+    keys(" Etwo\r  ");  // DISK2: space for the previous disk, then for the next
+    keys("\r");
+    diskadd(IndexMode::Normal);
+    ASSERT_EQ(catalog().disk_count, 2);
+    // MEMBERS.ZIP's members, the directory entry DOCS/ without a name among them.
+    EXPECT_EQ(test::record_lines(),
+              (Lines{".ID Root", "SPAN.ZIP Root", ".ID Root", "SPAN.ZIP Root", "  A.TXT", "  ",
+                     "  README.TXT", "  NOTES.DOC", ".ID \\SUB", "AFTER.TXT \\SUB"}))
+        << transcript();
+    std::string t = transcript();
+    size_t previous = t.find("insert previous disk"), next = t.find("insert next disk");
+    ASSERT_NE(next, std::string::npos) << t;
+    EXPECT_NE(t.find("\nDISK1\n", previous), std::string::npos) << t;
+    EXPECT_NE(t.find("\nDISK2\n", next), std::string::npos) << t;
+    EXPECT_EQ(term->keys_left(), 0u);
 }
 
 }  // namespace

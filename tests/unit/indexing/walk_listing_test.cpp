@@ -9,6 +9,7 @@
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/walk/name_list.h"
@@ -79,15 +80,20 @@ TEST_F(IndexingTest, TheListDirectoryAction) {
 
 TEST_F(IndexingTest, AFullScreenOfListingGetsTheMorePrompt) {
     for (int i = 1; i <= 30; ++i) tree.file((i < 10 ? "f0" : "f") + std::to_string(i) + ".txt");
-    keys(" ");
-    diskadd(IndexMode::Listing);
-    std::string t = transcript();
-    EXPECT_EQ(count_of("--More--"), 1);
-    // The label line is not counted: the heading is line 2, F22 line 24.
-    size_t more = t.find("--More--");
-    EXPECT_LT(t.find("  F22.TXT"), more);
-    EXPECT_GT(t.find("  F23.TXT"), more);
-    EXPECT_NE(t.find("  F30.TXT"), std::string::npos);
+    // The "DOS" method's console scrolls the whole screen, under a menu too.
+    for (int scroll_top : {0, 18}) {
+        term->clear_stream();
+        screen_state().scroll_top = scroll_top;
+        keys(" ");
+        diskadd(IndexMode::Listing);
+        std::string t = transcript();
+        EXPECT_EQ(count_of("--More--"), 1);
+        // The label line is not counted: the heading is line 2, F22 line 24.
+        size_t more = t.find("--More--");
+        EXPECT_LT(t.find("  F22.TXT"), more);
+        EXPECT_GT(t.find("  F23.TXT"), more);
+        EXPECT_NE(t.find("  F30.TXT"), std::string::npos);
+    }
 }
 
 // Keys typed while a listing runs: Ctrl-C stops it, Ctrl-S pauses it until the next

@@ -2,10 +2,12 @@
 // against the sample catalogue.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "core/settings.h"
 #include "output/selection/selection.h"
 #include "output_fixture.h"
 #include "platform/terminal/keys.h"
@@ -132,6 +134,31 @@ TEST_F(OutputTest, BadOptionListsAreReportedAndEditedAgain) {
         EXPECT_NE(shown().find(c.message), std::string::npos);
         EXPECT_GE(term->beeps() - beeps, 1);
         EXPECT_EQ(subset(), all_files());
+        EXPECT_EQ(term->keys_left(), 0u);
+    }
+}
+
+// After a refusal the entry starts again from the "Selection list" setting, not
+// from the refused text.
+TEST_F(OutputTest, ARefusedListIsEnteredAgainFromTheSetting) {
+    std::strcpy(settings().selection_list, "15");
+    struct Case {
+        const char* typed;  // typed over the setting's text
+        const char* message;
+    } cases[] = {
+        {"X\r", "Error, bad selection option X5"},
+        {"19\r", "Illegal selection option 19"},
+        {"1,1\r*.TXT\r\r", "Duplicate selection option 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        term->clear_stream();
+        term->type(c.typed);
+        term->push_key(key::kEnter);  // the setting's list as it is
+        EXPECT_EQ(select_files(0), 0);
+        EXPECT_NE(shown().find(c.message), std::string::npos);
+        EXPECT_EQ(subset(),
+                  (std::vector<int>{kProg, kMemberReadme, kMemberB, kGif, kBmp, kPcx, kTif}));
         EXPECT_EQ(term->keys_left(), 0u);
     }
 }

@@ -139,6 +139,38 @@ TEST_F(Drives, ChangerInsertsItsDisksInNameOrder) {
     EXPECT_EQ(file_names("A:\\*.*"), std::vector<std::string>{"DISK4.TXT"});
 }
 
+// A disk read back: the one before goes in, and the one in the drive before it
+// comes back as it was, so that the next disk asked for is the same as without.
+TEST_F(Drives, ChangerLendsThePreviousDiskAndPutsItsOwnBack) {
+    for (const char* disk : {"disk1", "disk2", "disk3"})
+        tree_.file(std::string(disk) + "/" + disk + ".txt");
+    map_drive('A', tree_.path("disk?"));
+    map_drive('B', tree_.root());
+    EXPECT_EQ(previous_disk('B'), "");
+    EXPECT_EQ(put_back_disk('A'), "") << "nothing was taken out";
+
+    // The first disk, in the drive before any was asked for, has none before it.
+    EXPECT_EQ(previous_disk('A'), "");
+    clear_critical_error();
+    EXPECT_EQ(drive_volume('A'), nullptr);
+    EXPECT_EQ(put_back_disk('A'), tree_.path("disk1"));
+    EXPECT_EQ(next_disk('A'), tree_.path("disk1"));
+
+    EXPECT_EQ(next_disk('A'), tree_.path("disk2"));
+    EXPECT_EQ(next_disk('A'), tree_.path("disk3"));
+    EXPECT_EQ(previous_disk('A'), tree_.path("disk2"));
+    EXPECT_EQ(file_names("A:\\*.*"), std::vector<std::string>{"DISK2.TXT"});
+    EXPECT_EQ(previous_disk('A'), tree_.path("disk1"));
+    EXPECT_EQ(put_back_disk('A'), tree_.path("disk3"));
+    EXPECT_EQ(file_names("A:\\*.*"), std::vector<std::string>{"DISK3.TXT"});
+    EXPECT_EQ(next_disk('A'), "");
+
+    EXPECT_FALSE(changer_matches_nothing('A'));
+    EXPECT_FALSE(changer_matches_nothing('B'));
+    map_drive('C', tree_.path("none*"));
+    EXPECT_TRUE(changer_matches_nothing('C'));
+}
+
 TEST_F(Drives, DosPathsNeverLeaveTheirDrive) {
     tree_.file("outside.txt", "outside");
     tree_.file("drive/etc/passwd", "inside");
