@@ -2,6 +2,9 @@
 # `make test` builds and runs every test (then the sanitizer build in CI).
 BUILD     ?= build
 SANBUILD  ?= build-sanitize
+FUZZBUILD ?= build-fuzz
+FUZZ_TIME ?= 180
+FUZZ_JOBS ?= 4
 CMAKE_ARGS ?=
 JOBS      ?= $(shell nproc)
 
@@ -12,15 +15,21 @@ BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
 # Further packages the end-to-end tests drive.
 TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools
 
-.PHONY: all build run test test-unit sanitize bench packages test-packages clean format
+.PHONY: all build run test test-unit sanitize bench packages test-packages fuzz-packages \
+        fuzz-build fuzz fuzz-smoke clean format
 
 all: build
 
 packages:
 	@scripts/ensure-packages $(BUILD_PACKAGES)
 
-test-packages:
+test-packages: fuzz-packages
 	@scripts/ensure-packages $(TEST_PACKAGES)
+
+# clang and its fuzzing runtime, for the fuzz targets of tests/fuzz.
+fuzz-packages:
+	@scripts/ensure-packages clang:clang
+	@scripts/ensure-packages "$$(clang -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-dev"
 
 build: packages
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
@@ -41,6 +50,19 @@ sanitize: packages test-packages
 	@cmake --build $(SANBUILD) -j $(JOBS)
 	ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
+# Every fuzz target for FUZZ_TIME seconds, FUZZ_JOBS at a time (tests/fuzz/README.md).
+fuzz-build: packages fuzz-packages
+	@cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTV_FUZZ=ON \
+	    -DTV_TESTS=OFF -DTV_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	scripts/run-fuzz $(FUZZBUILD) $(FUZZ_TIME) $(FUZZ_JOBS)
+
+# A short run of each target, as CI does.
+fuzz-smoke: fuzz-build
+	scripts/run-fuzz $(FUZZBUILD) 5 $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
@@ -48,4 +70,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

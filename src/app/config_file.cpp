@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 
 namespace tv {
 namespace {
@@ -192,10 +193,9 @@ void report_read_error(const std::string& name) {
 }  // namespace
 
 bool write_configuration_file(const std::string& name) {
-    auto file = platform::open_file(name, platform::OpenMode::Write);
-    if (!file) return false;
-    bool written = write_configuration(*file);
-    return file->close() && written;
+    auto out = platform::SafeWrite::begin(name);
+    return out && write_configuration(out->file()) && out->flush() && out->finish() &&
+           out->commit();
 }
 
 void ask_configuration_name(int direction) {
@@ -247,10 +247,12 @@ void save_configuration() {
     if (command_aborted()) return;
     if (blank_in_name(p.config_name)) return;
     if (drive_ready(p.config_name.c_str())) return;
+    // The file is written beside the old one and renamed into place, so a failed
+    // save leaves the previous configuration as it was.
     platform::install_guard();
-    auto file = platform::open_file(p.config_name, platform::OpenMode::Write);
+    auto out = platform::SafeWrite::begin(p.config_name);
     platform::remove_guard();
-    if (!file) {
+    if (!out) {
         if (platform::critical_error_code() != 0) {
             show_message("Can't write, check disk for write protection", 0);
         } else {
@@ -261,11 +263,7 @@ void save_configuration() {
         }
         return;
     }
-    // A failed close means the data may not have reached the disk: it is a failed
-    // write, not a saved file.
-    bool written = write_configuration(*file);
-    bool closed = file->close();
-    if (!written || !closed) {
+    if (!write_configuration(out->file()) || !out->flush() || !out->finish() || !out->commit()) {
         show_message("Error writing configuration file", 0);
         return;
     }

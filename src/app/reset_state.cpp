@@ -41,6 +41,7 @@ void reset_all_state() {
     platform::clear_abort();
     platform::unmap_all_drives();
     mem::set_budget(mem::default_budget());
+    mem::fail_allocation(0);
 }
 
 }  // namespace tv

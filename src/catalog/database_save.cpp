@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 
 namespace tv {
 namespace {
@@ -22,32 +23,30 @@ void say(const char* text) {
     write_text(text, kToScreen);
 }
 
-// Moves an existing database aside as the .BAK file, or asks before overwriting
-// it.  False when the save must not go on.
-bool make_room_for(const std::string& name, const std::string& bak) {
-    if (!platform::file_exists(name)) return true;
-    if (settings().create_bak) {
-        if (platform::file_exists(bak)) {
-            if (!platform::remove_file(bak)) {
-                show_message("Unable to erase old .BAK file, new file not saved", 0);
-                return false;
-            }
-            say("Erasing old .BAK file\n");
-        }
-        if (!platform::rename_file(name, bak)) {
-            char text[600];
-            std::snprintf(text, sizeof text, "Unable to rename %s as %s, new file not saved",
-                          name.c_str(), bak.c_str());
-            show_message(text, 0);
-            return false;
-        }
-        write_strings(false, {"Old file renamed ", bak.c_str(), "\n"});
-        return true;
+void unable_to_open(const std::string& name) {
+    char text[400];
+    std::snprintf(text, sizeof text, "Unable to open file %s for output", name.c_str());
+    show_message(text, 0);
+}
+
+// Moves the previous database to the .BAK name, replacing an older .BAK in the
+// same step.  False, with both files as they were, when that cannot be done.
+bool rotate_backup(const std::string& name, const std::string& bak) {
+    platform::FileKind old_bak = platform::file_kind(bak);
+    if (old_bak == platform::FileKind::Other) {
+        show_message("Unable to erase old .BAK file, new file not saved", 0);
+        return false;
     }
-    write_strings(true, {name.c_str(), " already exists, OK to overwrite it (Y/N)? "});
-    if (ask_yes_no(-1)) return true;
-    show_message("Database not saved", kMsgNoBeep);
-    return false;
+    if (!platform::replace_file(name, bak)) {
+        char text[600];
+        std::snprintf(text, sizeof text, "Unable to rename %s as %s, new file not saved",
+                      name.c_str(), bak.c_str());
+        show_message(text, 0);
+        return false;
+    }
+    if (old_bak == platform::FileKind::Regular) say("Erasing old .BAK file\n");
+    write_strings(false, {"Old file renamed ", bak.c_str(), "\n"});
+    return true;
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ bool write_catalog(platform::File& f) {
         if (f.write(block, kFileBlock) != kFileBlock) return false;
         if (!write_text_field(f, r.comment) || !write_text_field(f, r.category)) return false;
     }
-    return !f.error();
+    return f.flush() && !f.error();
 }
 
 int blank_in_name(std::string& name) {
@@ -93,29 +92,44 @@ bool save_database_as(const std::string& name) {
         return false;
     }
     if (drive_ready(name.c_str())) return false;
-    if (!make_room_for(name, bak)) return false;
+    // Only a regular file is a database: a device or a FIFO is never moved or written.
+    if (platform::file_kind(name) == platform::FileKind::Other) {
+        unable_to_open(name);
+        return false;
+    }
+    bool exists = platform::file_exists(name);
+    if (exists && !settings().create_bak) {
+        write_strings(true, {name.c_str(), " already exists, OK to overwrite it (Y/N)? "});
+        if (!ask_yes_no(-1)) {
+            show_message("Database not saved", kMsgNoBeep);
+            return false;
+        }
+    }
 
     platform::install_guard();
-    auto file = platform::open_file(name, platform::OpenMode::Write);
+    std::unique_ptr<platform::SafeWrite> out = platform::SafeWrite::begin(name);
     platform::remove_guard();
     if (platform::critical_error_code() != 0) {
         show_message("Can't write, check disk for write protection", 0);
         return false;
     }
-    if (!file) {
-        char text[400];
-        std::snprintf(text, sizeof text, "Unable to open file %s for output", name.c_str());
-        show_message(text, 0);
+    if (!out) {
+        unable_to_open(name);
         return false;
     }
+    // The new database is complete on the disk before the previous one is moved:
+    // a failure up to the rename leaves the old file and its .BAK untouched.
+    const char* failure = nullptr;
+    if (!write_catalog(out->file()) || !out->flush())
+        failure = "Error writing file";
+    else if (!out->finish())
+        failure = "Error closing file";
+    else if (exists && settings().create_bak && !rotate_backup(name, bak))
+        return false;
     write_strings(false, {"\nSaving to file ", name.c_str(), "..."});
-    if (!write_catalog(*file)) {
-        show_message("Error writing file", 0);
-        file->close();
-        return false;
-    }
-    if (!file->close()) {
-        show_message("Error closing file", 0);
+    if (!failure && !out->commit()) failure = "Error writing file";
+    if (failure) {
+        show_message(failure, 0);
         return false;
     }
     say("\nReady\n");

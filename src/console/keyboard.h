@@ -41,5 +41,8 @@ void flush_typeahead();
 // Between the entries of an output: keeps keys typed meanwhile for later; Ctrl-C
 // sets the abort flag, Ctrl-S pauses until the next key.
 void poll_output_keys();
+// Asked while a printer does not take bytes: true when Esc or Ctrl-C was typed,
+// which gives the printer up as offline.  Other keys stay in the typeahead queue.
+bool printer_wait_cancelled();
 
 }  // namespace tv

@@ -46,4 +46,13 @@ void poll_output_keys() {
     }
 }
 
+bool printer_wait_cancelled() {
+    while (std::optional<platform::InputEvent> e = platform::terminal().read_input(0)) {
+        if (e->kind != platform::InputEvent::Key) continue;
+        if (e->key == key::kEsc || e->key == key::ctrl('C')) return true;
+        push_key(e->key);
+    }
+    return false;
+}
+
 }  // namespace tv

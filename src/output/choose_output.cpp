@@ -4,6 +4,7 @@
 
 #include "catalog/database.h"
 #include "console/disk_errors.h"
+#include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
@@ -79,9 +80,16 @@ void ask_disk_file_questions(OutputTarget& t) {
 // Opens the stream under the critical-error guard; 0 or 1 as choose_output.
 int open_stream(OutputTarget& t, const std::string& name) {
     platform::install_guard();
-    std::unique_ptr<platform::File> stream =
-        t.destination == 'P' ? platform::open_printer(name)
-                             : platform::open_file(name, platform::OpenMode::Write);
+    // A listing file is a regular file: a device or a FIFO given as its name is
+    // refused, never written (printers are devices by design and are not checked).
+    bool to_file = t.destination != 'P';
+    std::unique_ptr<platform::File> stream;
+    if (!to_file) {
+        platform::set_printer_cancel_check(printer_wait_cancelled);
+        platform::clear_abort();  // an earlier Ctrl-C must not give this printer up
+        stream = platform::open_printer(name);
+    } else if (platform::file_kind(name) != platform::FileKind::Other)
+        stream = platform::open_file(name, platform::OpenMode::Write);
     bool opened = stream != nullptr;
     if (stream && t.destination == 'P') {
         // An offline printer shows now, before anything is printed.

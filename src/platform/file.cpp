@@ -155,6 +155,13 @@ bool File::flush() {
     return true;
 }
 
+bool File::sync() {
+    if (closed_) return false;
+    if (!flush()) return false;
+    if (!backend_->sync()) error_ = true;
+    return !error_;
+}
+
 bool File::seek(int64_t offset, int whence) {
     if (closed_) return false;
     int64_t base = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ class FileBackend {
     virtual bool seek(int64_t pos) = 0;
     // The file's length, or -1 when it has none (a pipe, a device).
     virtual int64_t size() = 0;
+    // Makes what was written durable (fsync); true where there is nothing to do.
+    virtual bool sync() { return true; }
     // Flushes and closes; false when that fails (the data may not have reached the disk).
     virtual bool close() = 0;
 };
@@ -74,6 +77,8 @@ class File {
     }
     // Writes what is buffered; false (and error()) when that fails.
     bool flush();
+    // Writes what is buffered and makes it durable; false (and error()) when that fails.
+    bool sync();
     // Flushes and closes; false when anything failed.  Further calls do nothing.
     bool close();
 
@@ -92,7 +97,16 @@ class File {
 // Opens a file by name; null when it cannot be opened.  A write to a read-only
 // file system records the "Write protect" critical error (critical_error.h).
 std::unique_ptr<File> open_file(std::string_view name, OpenMode mode);
-// True when the file exists and can be opened for reading.
+// What a name stands for before it is written.  Only a regular file (or a
+// symbolic link to one) is a file the program may replace; a device, a FIFO, a
+// socket, a directory or a dangling link is something else and is never written.
+enum class FileKind { Absent, Regular, Other };
+FileKind file_kind(std::string_view name);
+// The host path of a name: the name resolved, or its path on a drive mapped to a
+// host folder; nullopt on a drive without host files (a disk image).
+std::optional<std::string> host_path_of(std::string_view name);
+// True when a regular file (or a link to one) of that name exists and can be
+// opened for reading.
 bool file_exists(std::string_view name);
 bool remove_file(std::string_view name);
 bool rename_file(std::string_view from, std::string_view to);

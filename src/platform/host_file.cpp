@@ -51,6 +51,14 @@ class FdBackend : public FileBackend {
         return -1;
     }
 
+    bool sync() override {
+        if (fd_ < 0) return false;
+        if (::fsync(fd_) == 0 || errno == EINVAL || errno == EROFS)
+            return true;  // EINVAL: a device
+        record_write_failure(errno);
+        return false;
+    }
+
     bool close() override {
         if (fd_ < 0) return true;
         int rc = ::close(fd_);
@@ -87,6 +95,10 @@ bool has_nul(std::string_view name) {
 void record_write_failure(int err) {
     if (err == EROFS || err == EACCES) record_critical_error(kWriteProtect);
     if (err == EIO) record_critical_error(kWriteFault);
+}
+
+std::unique_ptr<FileBackend> adopt_host_fd(int fd) {
+    return std::make_unique<FdBackend>(fd);
 }
 
 std::unique_ptr<FileBackend> open_host_backend(const std::string& path, OpenMode mode) {
@@ -131,8 +143,34 @@ std::unique_ptr<File> open_file(std::string_view name, OpenMode mode) {
     return std::make_unique<File>(std::move(backend));
 }
 
+std::optional<std::string> host_path_of(std::string_view name) {
+    if (has_nul(name)) return std::nullopt;
+    if (auto dp = split_drive_path(name)) {
+        Volume* volume = drive_volume(dp->letter);
+        if (!volume) return std::nullopt;
+        return volume->host_path(dp->path);
+    }
+    std::string path = resolve_host_path(name);
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+FileKind file_kind(std::string_view name) {
+    std::optional<std::string> path = host_path_of(name);
+    if (!path) {
+        // A disk image holds nothing but files and directories; open() refuses a directory.
+        return open_file(name, OpenMode::Read) ? FileKind::Regular : FileKind::Absent;
+    }
+    struct stat st {};
+    if (stat(path->c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+    // A link whose target is missing: writing through it would create a file elsewhere.
+    if (lstat(path->c_str(), &st) == 0) return FileKind::Other;
+    return FileKind::Absent;
+}
+
 bool file_exists(std::string_view name) {
-    return open_file(name, OpenMode::Read) != nullptr;
+    return file_kind(name) == FileKind::Regular && open_file(name, OpenMode::Read) != nullptr;
 }
 
 bool remove_file(std::string_view name) {

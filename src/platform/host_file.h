@@ -13,6 +13,9 @@ namespace tv::platform {
 // writer opens at once (and reads as empty), one without a reader is refused.
 std::unique_ptr<FileBackend> open_host_backend(const std::string& path, OpenMode mode);
 
+// A backend over an open descriptor, which it then owns.
+std::unique_ptr<FileBackend> adopt_host_fd(int fd);
+
 // After a failed write, create, rename or delete: a file system that refuses
 // writes (EROFS, or EACCES on a write-protected mount or directory) records the
 // "Write protect" critical error, an I/O error "Write fault".  A full disk is just

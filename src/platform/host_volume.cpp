@@ -55,4 +55,10 @@ bool HostVolume::write_label(const char*) {
     return false;
 }
 
+std::optional<std::string> HostVolume::host_path(std::string_view path) {
+    auto host = resolve_below_root(root_, path);
+    if (!host || *host == root_) return std::nullopt;
+    return host;
+}
+
 }  // namespace tv::platform

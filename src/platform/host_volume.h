@@ -22,6 +22,7 @@ class HostVolume : public Volume {
     bool space(DiskSpace& out) override;
     bool label(VolumeLabel& out) override;
     bool write_label(const char* name11) override;
+    std::optional<std::string> host_path(std::string_view path) override;
 
   private:
     std::string root_;

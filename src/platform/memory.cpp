@@ -14,8 +14,16 @@ struct alignas(std::max_align_t) Header {
 
 int64_t budget = default_budget();
 int64_t in_use = 0;
+uint64_t asked = 0;
+uint64_t failing = 0;  // the count of the allocation that fails; 0: none
+
+// Counts an allocation; true when the test mode makes this one fail.
+bool injected_failure() {
+    return ++asked == failing;
+}
 
 void* take(size_t n, bool cleared) {
+    if (injected_failure()) return nullptr;
     if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
     auto* h = static_cast<Header*>(cleared ? std::calloc(1, sizeof(Header) + n)
                                            : std::malloc(sizeof(Header) + n));
@@ -54,6 +62,7 @@ void release(void* p) {
 
 void* resize(void* p, size_t n) {
     if (!p) return alloc(n);
+    if (injected_failure()) return nullptr;
     Header* h = static_cast<Header*>(p) - 1;
     int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(h->size);
     if (grow > budget - in_use) return nullptr;
@@ -85,6 +94,13 @@ int64_t used_bytes() {
 }
 void set_budget(int64_t bytes) {
     budget = bytes;
+}
+
+void fail_allocation(uint64_t n) {
+    failing = n == 0 ? 0 : asked + n;
+}
+uint64_t allocation_count() {
+    return asked;
 }
 
 }  // namespace tv::mem

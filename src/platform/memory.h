@@ -37,4 +37,11 @@ void set_budget(int64_t bytes);
 // The budget a run starts with.
 int64_t default_budget();
 
+// Test mode for out-of-memory paths: the n-th allocation from now on (1 = the
+// next one; resize counts) fails as if the budget were spent; those before and
+// after it are served.  0 turns the mode off.  allocation_count() counts every
+// allocation asked for, failed or not.
+void fail_allocation(uint64_t n);
+uint64_t allocation_count();
+
 }  // namespace tv::mem

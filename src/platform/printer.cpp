@@ -6,11 +6,13 @@
 
 #include "platform/host.h"
 #include "platform/printer_pipe.h"
+#include "platform/signals.h"
 
 namespace tv::platform {
 namespace {
 
 int stall_timeout_ms = 30000;
+bool (*cancel_check)() = nullptr;
 
 // Whether an executable of that name is in one of the PATH directories.
 bool on_path(const std::string& program) {
@@ -28,6 +30,14 @@ bool on_path(const std::string& program) {
 }
 
 }  // namespace
+
+void set_printer_cancel_check(bool (*check)()) {
+    cancel_check = check;
+}
+
+bool printer_wait_cancelled_now() {
+    return abort_requested() || (cancel_check && cancel_check());
+}
 
 void set_printer_stall_timeout(int milliseconds) {
     stall_timeout_ms = std::max(milliseconds, 1);

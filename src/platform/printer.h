@@ -12,6 +12,9 @@
 // and a command that stops taking bytes for the stall timeout fails the write
 // instead of hanging the program; closing waits for the command as long again
 // and then ends it.  A command that exits with a failure status fails the close.
+// Every such wait can be given up by the user (the cancel check below), which
+// counts as an offline printer.  A failed or given-up command is ended with its
+// whole process group, and so is whatever a finished command left running in it.
 #pragma once
 
 #include <memory>
@@ -33,6 +36,11 @@ struct PrinterSink {
     std::string target;
 };
 std::optional<PrinterSink> printer_sink(std::string_view device);
+
+// Asked every few milliseconds while a printer command is waited for: true gives
+// the wait up.  The abort flag (SIGINT) gives it up too.  Null: only the flag.
+void set_printer_cancel_check(bool (*check)());
+bool printer_wait_cancelled_now();
 
 // The longest a printer command may go without taking bytes (default 30 s).
 void set_printer_stall_timeout(int milliseconds);

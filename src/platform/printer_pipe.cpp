@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -22,6 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPollStepMs = 5;
+constexpr int kCancelStepMs = 20;  // how often a blocked write asks whether to give up
 
 Clock::time_point deadline_after(int ms) {
     return Clock::now() + std::chrono::milliseconds(ms);
@@ -59,7 +61,8 @@ class PrinterCommand : public FileBackend {
             if (put < 0 && errno != EAGAIN) return fail();  // EPIPE: the command is gone
             pollfd pfd{fd_, POLLOUT, 0};
             int left = ms_left(deadline);
-            if (left == 0 || ::poll(&pfd, 1, left) == 0) return fail();  // stalled
+            if (left == 0 || printer_wait_cancelled_now()) return fail();  // stalled, given up
+            if (::poll(&pfd, 1, std::min(left, kCancelStepMs)) == 0) continue;
             if (pfd.revents & (POLLERR | POLLHUP)) return fail();
         }
         if (!online_checked_) {
@@ -100,6 +103,7 @@ class PrinterCommand : public FileBackend {
             pollfd pfd{fd_, 0, 0};
             if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLERR | POLLHUP))) return false;
             if (ms_left(deadline) == 0) return true;
+            if (printer_wait_cancelled_now()) return false;
             ::poll(nullptr, 0, kPollStepMs);
         }
     }
@@ -119,17 +123,25 @@ class PrinterCommand : public FileBackend {
                 last = pending;
                 deadline = deadline_after(printer_stall_timeout());
             }
-            if (ms_left(deadline) == 0) return false;
+            if (ms_left(deadline) == 0 || printer_wait_cancelled_now()) return false;
             ::poll(nullptr, 0, kPollStepMs);
         }
     }
 
-    // Reaps the command if it has ended; its exit status decides ok_.
+    // Reaps the command if it has ended; its exit status decides ok_.  Whatever it
+    // left running in its process group is ended first, while the unreaped shell
+    // still holds the group's number.
     bool exited() {
         if (pid_ <= 0) return true;
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == 0)
+            return false;
+        kill(-pid_, SIGKILL);
         int status = 0;
-        pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == 0) return false;
+        pid_t r;
+        while ((r = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+        }
         ok_ = r == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         pid_ = -1;
         return true;
@@ -140,7 +152,7 @@ class PrinterCommand : public FileBackend {
     bool wait_for_command() {
         auto deadline = deadline_after(printer_stall_timeout());
         while (!exited()) {
-            if (ms_left(deadline) == 0) return end_command();
+            if (ms_left(deadline) == 0 || printer_wait_cancelled_now()) return end_command();
             ::poll(nullptr, 0, kPollStepMs);
         }
         return ok_;
@@ -148,12 +160,13 @@ class PrinterCommand : public FileBackend {
 
     // Ends the command and everything it started (its own process group).
     bool end_command() {
-        if (exited()) return ok_;
-        kill(-pid_, SIGKILL);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
         }
-        pid_ = -1;
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace tv::platform {
@@ -8,10 +9,18 @@ namespace {
 
 volatile std::sig_atomic_t abort_flag = 0;
 std::atomic<void (*)()> exit_restore{nullptr};
+std::atomic<void (*)()> stop_hook{nullptr};
+std::atomic<void (*)()> continue_hook{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free, "read from a signal handler");
 
-// The signals that end the program: it puts the terminal back first.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process (with or without a core
+// dump), apart from SIGINT, which is the Ctrl-Break hook, and SIGKILL, which
+// cannot be caught.  The real-time signals are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGTERM, SIGHUP,    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+    SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGIO,
+    SIGPWR,  SIGSTKFLT, SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
+};
 
 void on_break(int) {
     abort_flag = 1;
@@ -22,6 +31,44 @@ void on_ending_signal(int signal_number) {
     // SA_RESETHAND has put the default action back; the signal is blocked while
     // this handler runs and takes effect as soon as it returns.
     std::raise(signal_number);
+}
+
+void install_stop_handler();
+
+// SIGTSTP: the terminal is handed back, the program stops with the default
+// action, and once continued it takes the terminal back (the SIGCONT handler of
+// the key wait then redraws the screen).
+void on_stop_signal(int) {
+    const int saved_errno = errno;
+    if (void (*hook)() = stop_hook.load()) hook();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, nullptr);
+    std::raise(SIGTSTP);  // pending: the signal is blocked while this handler runs
+    sigset_t just_stop, old;
+    sigemptyset(&just_stop);
+    sigaddset(&just_stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &just_stop, &old);  // the program stops here
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    install_stop_handler();
+    if (void (*hook)() = continue_hook.load()) hook();
+    errno = saved_errno;
+}
+
+void install_stop_handler() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
+// A signal the program was started with ignored (nohup, a parent that ignores
+// SIGPIPE) stays ignored.
+bool inherited_ignored(int signal_number) {
+    struct sigaction current {};
+    return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -50,7 +97,17 @@ void set_exit_restore(void (*restore)()) {
     action.sa_handler = on_ending_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (int s : kEndingSignals) sigaction(s, &action, nullptr);
+    auto install = [&](int s) {
+        if (!inherited_ignored(s)) sigaction(s, &action, nullptr);
+    };
+    for (int s : kEndingSignals) install(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s);
+}
+
+void set_stop_restore(void (*before_stop)(), void (*after_continue)()) {
+    stop_hook = before_stop;
+    continue_hook = after_continue;
+    if (!inherited_ignored(SIGTSTP)) install_stop_handler();
 }
 
 }  // namespace tv::platform

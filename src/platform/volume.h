@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,9 @@ class Volume {
     virtual bool label(VolumeLabel& out) = 0;
     // Creates or renames the label; false when the volume cannot take one.
     virtual bool write_label(const char* name11) = 0;
+    // The host path of a file of the volume, for a volume made of host files
+    // (saves write beside it and rename into place); nullopt otherwise.
+    virtual std::optional<std::string> host_path(std::string_view) { return std::nullopt; }
 };
 
 }  // namespace tv::platform

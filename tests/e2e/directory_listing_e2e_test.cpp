@@ -13,7 +13,7 @@ namespace tv::e2e {
 namespace {
 
 std::string file_name(int i) {
-    char name[24];  // room for any int, so the compiler sees no truncation
+    char name[24];  // room for any int, so the sanitizer build sees no truncation
     std::snprintf(name, sizeof name, "F%02d.TXT", i);
     return name;
 }

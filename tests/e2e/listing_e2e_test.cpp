@@ -224,5 +224,30 @@ TEST(Listing, PrintingToACommand) {
         << offline.s().screen();
 }
 
+// A printer command that never reads would hold the program for the whole stall
+// timeout (30 s): Esc or Ctrl-C gives it up at once as an offline printer, and the
+// command is ended with what it started.
+TEST(Listing, AStalledPrinterIsGivenUpWithEscOrCtrlC) {
+    for (const char* key : {"Escape", "C-c"}) {
+        SCOPED_TRACE(key);
+        TallyvolRun run;
+        SessionOptions options;
+        const std::string marker = "1000.25";  // names this test's sleep among all processes
+        options.env["TVLPRN_LPT1"] = "|sleep " + marker + "; true";
+        start(run, options);
+        select_sort_print(run);
+        run.s().type("p");
+        ASSERT_EQ(run.s().screen().find("printer offline"), std::string::npos);
+        ::usleep(300 * 1000);
+        run.s().keys(key);
+        EXPECT_TRUE(run.s().wait_for(
+            "Can't write, check for disk write protection or printer offline", 3000))
+            << run.s().screen();
+        EXPECT_EQ(output("pgrep -f '^sleep " + marker + "'"), "");
+        run.s().keys("Space");
+        EXPECT_TRUE(run.s().wait_for("File/volume listing Menu")) << run.s().screen();
+    }
+}
+
 }  // namespace
 }  // namespace tv::e2e

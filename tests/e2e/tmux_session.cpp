@@ -141,6 +141,12 @@ std::string TmuxSession::pane_flags() const {
                 " 'cursor=#{cursor_flag} alternate=#{alternate_on} mouse=#{mouse_any_flag}'");
 }
 
+std::string TmuxSession::pane_tty() const {
+    std::string tty = tmux("display-message -p -t " + target_ + " '#{pane_tty}'");
+    while (!tty.empty() && (tty.back() == '\n' || tty.back() == ' ')) tty.pop_back();
+    return tty;
+}
+
 void TmuxSession::signal(int sig) const {
     int p = pid();
     if (p > 0) ::kill(p, sig);

@@ -48,6 +48,8 @@ class TmuxSession {
     std::string pane_flags() const;
     // Sends a signal to the program.
     void signal(int sig) const;
+    // The pane's terminal device (for `stty -F` from outside while the program runs).
+    std::string pane_tty() const;
 
   private:
     std::string tmux(const std::string& args) const;

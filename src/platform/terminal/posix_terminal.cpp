@@ -129,6 +129,7 @@ class PosixTerminal final : public Terminal {
 PosixTerminal::PosixTerminal() {
     tty_restore::save(kIn, kOut);
     set_exit_restore(tty_restore::restore);
+    set_stop_restore(tty_restore::restore_for_stop, tty_restore::rearm_after_continue);
     static std::once_flag at_exit;
     std::call_once(at_exit, [] { std::atexit(tty_restore::restore); });
     wake_signals::install();

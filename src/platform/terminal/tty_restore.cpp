@@ -16,6 +16,7 @@ struct termios input_modes, output_modes;
 int input_fd = -1, output_fd = -1;
 volatile std::sig_atomic_t have_input = 0, have_output = 0;
 volatile std::sig_atomic_t armed = 0, alternate_screen = 0, mouse_reporting = 0;
+volatile std::sig_atomic_t armed_before_stop = 0;
 
 void put(const char* s, size_t n) {
     while (n > 0) {
@@ -55,6 +56,16 @@ void set_mouse_reporting(bool on) {
 }
 void arm(bool on) {
     armed = on;
+}
+
+void restore_for_stop() {
+    armed_before_stop = armed;
+    restore();
+}
+
+void rearm_after_continue() {
+    if (armed_before_stop) armed = 1;
+    armed_before_stop = 0;
 }
 
 void restore() {

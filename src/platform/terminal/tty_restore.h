@@ -19,6 +19,12 @@ void set_mouse_reporting(bool on);
 // restore() does nothing while disarmed (the terminal is handed back already).
 void arm(bool on);
 
+// For a stop (SIGTSTP): restore() now, and after the continue arm again if it
+// was armed before (a program stopped while it had handed the terminal back
+// stays disarmed).  Async-signal-safe.
+void restore_for_stop();
+void rearm_after_continue();
+
 // Resets attributes, shows the cursor, turns mouse reporting off, leaves the
 // alternate screen and puts the saved modes back.  Async-signal-safe.
 void restore();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "core/settings.h"
 #include "platform/host.h"
 #include "platform/memory.h"
+#include "small_disk.h"
 
 namespace tv {
 namespace {
@@ -103,12 +105,46 @@ TEST_F(ProgramTest, ReadingTheDatabaseAndConfigurationMergesWithoutLosingChanges
     EXPECT_TRUE(catalog().changed);
 }
 
-TEST_F(ProgramTest, AConfigurationWriteThatFailsIsNotReportedAsSaved) {
-    program().config_name = "/dev/full";
-    term->push_keys({key::kEnter, ' '});
-    save_configuration();
-    EXPECT_TRUE(screen_has("Error writing configuration file"));
-    EXPECT_FALSE(screen_has(" saved"));
+TEST_F(ProgramTest, AConfigurationSaveThatFailsKeepsThePreviousFile) {
+    struct Case {
+        const char* label;
+        char node;  // 'p' a FIFO, 'c' a device, 'f' an old file on a full disk
+        const char* message;
+    } cases[] = {
+        {"a FIFO", 'p', "Unable to open "},
+        {"a device", 'c', "Unable to open "},
+        {"a full disk", 'f', "Error writing configuration file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::SmallDisk disk(16);
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+        std::string name = disk.file("TEST.CNF");
+        if (c.node == 'p') {
+            ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+        }
+        if (c.node == 'c') {
+            ASSERT_EQ(mknod(name.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        }
+        if (c.node == 'f') {
+            test::write_bytes(name, "old configuration");
+            disk.fill("FILLER");
+        }
+        program().config_name = name;
+        term->clear_stream();
+        term->push_keys({key::kEnter, ' '});
+        save_configuration();
+        EXPECT_TRUE(screen_has(c.message));
+        EXPECT_FALSE(screen_has("Configuration file "));
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        EXPECT_EQ(S_ISFIFO(st.st_mode), c.node == 'p');
+        EXPECT_EQ(S_ISCHR(st.st_mode), c.node == 'c');
+        if (c.node == 'f') {
+            EXPECT_EQ(test::read_bytes(name), "old configuration");
+        }
+        EXPECT_EQ(disk.listing(), c.node == 'f' ? "FILLER TEST.CNF " : "TEST.CNF ");
+    }
 }
 
 TEST_F(ProgramTest, MacroEditor) {

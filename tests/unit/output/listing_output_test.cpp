@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -270,13 +271,17 @@ TEST_F(ListingTest, DestinationKeysThatAreNotOfferedAskAgain) {
 }
 
 TEST_F(ListingTest, OutputThatCannotBeWrittenIsReported) {
+    ASSERT_EQ(mkfifo(dir.file("FIFO.TXT").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string file, answers, message;
     } cases[] = {
+        // A device or a FIFO is never written as a listing file.
         {"a directory that does not exist", dir.file("NO/SUCH/LIST.TXT"), "\r",
          "Unable to open " + upper(dir.file("NO/SUCH/LIST.TXT")) + " for output"},
-        {"a full disk", "/DEV/FULL", "y\r", "Output error (full disk?)"},
+        {"a device", "/DEV/FULL", "\r", "Unable to open /DEV/FULL for output"},
+        {"a FIFO", upper(dir.file("FIFO.TXT")), "\r",
+         "Unable to open " + upper(dir.file("FIFO.TXT")) + " for output"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

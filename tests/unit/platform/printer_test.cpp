@@ -2,7 +2,13 @@
 // command fails (cannot start, ends at once, dies midway, stops reading).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -92,6 +98,65 @@ TEST_F(PrinterTest, ACommandDyingMidwayFailsTheOutputWithoutEndingTheProgram) {
     }
     ScopedEnv lpt("TVLPRN_LPT1", "|cat > /dev/null; exit 1");
     EXPECT_FALSE(print("all taken, but the command failed"));
+}
+
+// Whether a process of the group still runs (a killed orphan may stay a zombie
+// until init reaps it).
+bool group_alive(int group) {
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::string stat = test::read_bytes(e.path().string() + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0, pgrp = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &ppid, &pgrp) == 3 &&
+            pgrp == group && state != 'Z')
+            return true;
+    }
+    return false;
+}
+
+// The cancel check says yes once the command has written its process id.
+std::string pid_file;
+bool alive_while_waiting = false;
+bool cancel_once_started() {
+    std::string pid = test::read_bytes(pid_file);
+    if (pid.find('\n') == std::string::npos) return false;
+    alive_while_waiting = group_alive(std::atoi(pid.c_str()));
+    return true;
+}
+
+TEST_F(PrinterTest, AWaitGivenUpFailsAtOnceAndEndsTheCommand) {
+    struct Case {
+        const char* label;
+        size_t bytes;  // a few: the online check waits; many: the write itself waits
+    } cases[] = {{"the first bytes", 1}, {"a full pipe", 400000}};
+    pid_file = dir.file("pid");
+    set_printer_cancel_check(cancel_once_started);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::write_bytes(pid_file, "");
+        alive_while_waiting = false;
+        ScopedEnv lpt("TVLPRN_LPT1", "|echo $$ > '" + pid_file + "'; sleep 30; true");
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(print(std::string(c.bytes, 'z')));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(critical_error_code(), kWriteFault + 1);
+        int pid = std::atoi(test::read_bytes(pid_file).c_str());
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(alive_while_waiting);
+        EXPECT_FALSE(group_alive(pid)) << "the command's group lives on";
+    }
+    set_printer_cancel_check(nullptr);
+}
+
+TEST_F(PrinterTest, WhatAFinishedCommandLeavesRunningIsEnded) {
+    std::string pid = dir.file("pid");
+    ScopedEnv lpt("TVLPRN_LPT1", "|cat > /dev/null; echo $$ > '" + pid + "'; sleep 30 &");
+    EXPECT_TRUE(print("printed"));
+    int group = std::atoi(test::read_bytes(pid).c_str());
+    ASSERT_GT(group, 0);
+    EXPECT_FALSE(group_alive(group));
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingFailsAfterTheStallTimeout) {
