@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/config_layout.h"
-#include "catalog/database.h"
 #include "catalog/db_format.h"
 #include "console/disk_errors.h"
 #include "console/display.h"
+#include "console/file_prompts.h"
 #include "console/file_window.h"
 #include "console/prompts.h"
 #include "console/screen.h"

@@ -36,16 +36,6 @@ std::optional<bool> ask_merge() {
 
 }  // namespace
 
-void ask_database_name(int direction) {
-    write_strings(true, {"Enter/edit ", direction ? "output" : "input", " database file name"});
-    if (program().is_tallyvol) write_prompt(", TAB popup,");
-    write_strings(true, {" or ", "ESC", ":\n"});
-    char name[kNameCapacity + 1] = {};
-    std::strncpy(name, program().database_name.c_str(), kNameCapacity);
-    edit_file_name(name, program().is_tallyvol);
-    program().database_name = name;
-}
-
 void gettvl(int mode) {
     Program& p = program();
     // After a failed allocation there are no tables to load into: allocate again

@@ -3,11 +3,9 @@
 // "Write database to disk".
 #pragma once
 
-namespace tv {
+#include "console/file_prompts.h"  // ask_database_name
 
-// The database file name prompt: direction 0 input, 1 output.  Edits the
-// database name in place; Esc sets the command-aborted flag.
-void ask_database_name(int direction);
+namespace tv {
 
 enum GetDatabaseMode : int {
     kGetDatabase = 0,                  // "Get or merge database"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/file_prompts.h"  // blank_in_name, shared with the configuration file
 #include "platform/file.h"
 
 namespace tv {
@@ -20,8 +21,5 @@ bool save_database_as(const std::string& name);
 // Writes the whole catalogue in the standard variant; false at the first failing
 // write.
 bool write_catalog(platform::File& f);
-// Removes trailing blanks; 1, with "You don't really want a blank in the middle
-// of the file name do you?", when a blank is left inside.
-int blank_in_name(std::string& name);
 
 }  // namespace tv

@@ -77,14 +77,6 @@ bool write_catalog(platform::File& f) {
     return f.flush() && !f.error();
 }
 
-int blank_in_name(std::string& name) {
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name.find(' ') == std::string::npos) return 0;
-    show_message("You don't really want a blank in the middle\nof the file name do you?",
-                 kMsgNoBeep);
-    return 1;
-}
-
 bool save_database_as(const std::string& name) {
     std::string bak = merge_name(".BAK", name);
     if (settings().create_bak && strcasecmp(bak.c_str(), name.c_str()) == 0) {

@@ -5,6 +5,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
+#include "platform/script_input.h"
 #include "platform/terminal/terminal.h"
 
 namespace tv {
@@ -137,6 +138,9 @@ int get_key_byte() {
 }
 
 uint16_t read_key() {
+    // From a script there is no one to press a key: a key wait goes on at once
+    // (the answers themselves come as lines, script_input.h).
+    if (platform::script_input()) return key::kEnter;
     int b = get_key_byte();
     if (b != 0) return static_cast<uint16_t>(b);
     uint16_t code = static_cast<uint16_t>(get_key_byte() << 8);

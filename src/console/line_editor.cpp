@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
+#include "platform/script_input.h"
 
 namespace tv {
 namespace {
@@ -31,6 +34,24 @@ void show_insert_status() {
     select_role(saved_role);
     s.offset = saved_offset;
     if (!video_method()) goto_xy(cursor_col(), cursor_row());
+}
+
+// From a script: the next line is the answer.  A non-empty line replaces the
+// text, an empty one keeps it, the end of the input is Esc.  The line is taken as
+// it is written (a host path keeps its letter case: kEditUpper is for typing).
+uint16_t edit_from_script(platform::LineSource& lines, int capacity, char* text) {
+    std::optional<std::string> line = lines.next_line();
+    if (!line) {
+        prompt_state().command_aborted = true;
+        return key::kEsc;
+    }
+    if (!line->empty()) {
+        size_t n = std::min(line->size(), static_cast<size_t>(capacity));
+        std::memcpy(text, line->data(), n);
+        text[n] = '\0';
+    }
+    write_text(text, kToScreen);
+    return key::kEnter;
 }
 
 // One edit: the text, where the cursor is in it (d) and the first character the
@@ -292,6 +313,11 @@ class LineEdit {
 
 uint16_t edit_line(int capacity, int width, int x, int y, char* text, int flags) {
     prompt_state().command_aborted = false;
+    if (platform::LineSource* lines = platform::script_input()) {
+        capacity = std::max(capacity, 0);
+        text[capacity] = '\0';
+        return edit_from_script(*lines, capacity, text);
+    }
     return LineEdit(capacity, width, x, y, text, flags).run();
 }
 

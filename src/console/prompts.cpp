@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "core/settings.h"
 #include "platform/memory.h"
+#include "platform/script_input.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal.h"
 
@@ -75,14 +78,39 @@ uint16_t show_message(const char* text, int flags) {
     write_message_text(text);
     clear_to_eol();
     if (flags & kMsgNoWait) return 0;
-    write_message_text(" - hit any key");
+    // A script's run does not wait (read_key goes on at once), so asks for no key.
+    if (!platform::script_input()) write_message_text(" - hit any key");
     uint16_t k = read_key();
     if (k == key::ctrl('C')) platform::request_abort();
     if (!(flags & kMsgBottomLine)) newline(kToScreen);
     return k;
 }
 
+namespace {
+
+// From a script: the first character of the next line; an empty line is Enter,
+// the end of the input Esc.
+int ask_key_from_script(platform::LineSource& lines, int default_char) {
+    std::optional<std::string> line = lines.next_line();
+    int answer;
+    if (!line) {
+        answer = key::kEsc;
+    } else if (line->empty()) {
+        answer = default_char >= 0 ? default_char : key::kEnter;
+    } else {
+        unsigned char c = static_cast<unsigned char>((*line)[0]);
+        answer = (c >= 'a' && c <= 'z') ? c - 32 : c;
+    }
+    if (answer >= 32 && answer != key::kEsc) write_prompt_char(answer);
+    newline(kToScreen);
+    return answer;
+}
+
+}  // namespace
+
 int ask_key(int default_char) {
+    if (platform::LineSource* lines = platform::script_input())
+        return ask_key_from_script(*lines, default_char);
     if (default_char >= 0) {
         write_prompt_char(default_char);
         write_spaces(-1, kToScreen);
@@ -115,6 +143,11 @@ int ask_yes_no(int default_answer) {
         int a = ask_key(shown);
         if (a == 'Y') return 1;
         if (a == 'N') return 0;
+        if (a == key::kEsc && platform::script_input()) {
+            // The script ended: no answer will come, so the question is refused.
+            state().command_aborted = true;
+            return 0;
+        }
         write_prompt("\nY or N answer required: ");
     }
 }

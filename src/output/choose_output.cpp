@@ -176,13 +176,4 @@ int choose_output(bool screen_only, bool screen_geometry, bool allow_export) {
     return result;
 }
 
-int confirm_overwrite(const char* name) {
-    std::string trimmed = name ? name : "";
-    if (blank_in_name(trimmed)) return 1;
-    if (drive_ready(trimmed.c_str())) return 1;
-    if (!platform::file_exists(trimmed)) return 0;
-    write_strings(true, {"File ", trimmed.c_str(), " already exists, OK to overwrite it (Y/N)? "});
-    return ask_yes_no(-1) == 1 ? 0 : 1;
-}
-
 }  // namespace tv

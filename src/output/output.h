@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/file_prompts.h"  // confirm_overwrite
 #include "output/output_target.h"
 
 namespace tv {
@@ -11,10 +12,6 @@ namespace tv {
 // screen_geometry: a screen destination pages by the screen's size instead of the
 // paper settings; allow_export offers E.  0 ready, 1 cancelled or failed.
 int choose_output(bool screen_only, bool screen_geometry, bool allow_export);
-
-// 0 when the file name may be used: no blank inside, the drive ready, and no file
-// of that name or the user agreed to overwrite it.  1 to ask for another name.
-int confirm_overwrite(const char* name);
 
 // Ends an output: the last form feed, the PostScript trailer, closing the stream
 // ("Output error (full disk?)" when that or any earlier write failed).  0 or 1.

@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -75,7 +76,29 @@ size_t File::read_until(char* buf, size_t n, char stop, bool& found) {
     return done;
 }
 
-size_t File::read(void* buf, size_t n) {
+const char* File::peek_slow(size_t n, size_t& available) {
+    available = 0;
+    if (closed_ || (pending_ && !flush())) return nullptr;
+    n = std::min(n, cap_);
+    if (end_ - begin_ < n) {
+        // The unread rest to the front, then as much more as the file gives.
+        size_t rest = end_ - begin_;
+        std::memmove(buf_.get(), buf_.get() + begin_, rest);
+        begin_ = 0;
+        end_ = rest;
+        while (end_ < n) {
+            int64_t got = backend_->read(buf_.get() + end_, cap_ - end_);
+            if (got < 0) error_ = true;
+            if (got == 0) eof_ = true;
+            if (got <= 0) break;
+            end_ += static_cast<size_t>(got);
+        }
+    }
+    available = end_ - begin_;
+    return buf_.get() + begin_;
+}
+
+size_t File::read_slow(void* buf, size_t n) {
     if (closed_ || (pending_ && !flush())) return 0;
     auto* out = static_cast<char*>(buf);
     size_t done = 0;
@@ -115,7 +138,18 @@ static bool write_all(FileBackend& backend, const char* data, size_t n) {
     return true;
 }
 
-size_t File::write(const void* buf, size_t n) {
+char* File::reserve_slow(size_t n) {
+    if (closed_ || n > cap_) return nullptr;
+    if (begin_ != end_ && !backend_->seek(pos_)) {
+        error_ = true;
+        return nullptr;
+    }
+    begin_ = end_ = 0;
+    if (pending_ + n > cap_ && !flush()) return nullptr;
+    return buf_.get() + pending_;
+}
+
+size_t File::write_slow(const void* buf, size_t n) {
     if (closed_) {
         error_ = true;
         return 0;

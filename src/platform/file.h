@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,9 +60,51 @@ class File {
     // whether stop ended the copy.
     size_t read_until(char* buf, size_t n, char stop, bool& found);
     // Bytes read into buf (fewer at the end of the file or on an error).
-    size_t read(void* buf, size_t n);
+    size_t read(void* buf, size_t n) {
+        // Small reads from the buffer are the streaming programs' every record.
+        if (n <= end_ - begin_ && !pending_ && !closed_) {
+            std::memcpy(buf, buf_.get() + begin_, n);
+            begin_ += n;
+            pos_ += static_cast<int64_t>(n);
+            return n;
+        }
+        return read_slow(buf, n);
+    }
+    // The next unread bytes straight from the buffer, without taking them: at
+    // least n of them unless the file ends first (available tells how many; at
+    // most the buffer's size).  skip() then takes what the caller used.
+    const char* peek(size_t n, size_t& available) {
+        if (end_ - begin_ >= n && !pending_ && !closed_) {
+            available = end_ - begin_;
+            return buf_.get() + begin_;
+        }
+        return peek_slow(n, available);
+    }
+    void skip(size_t n) {
+        begin_ += n;
+        pos_ += static_cast<int64_t>(n);
+    }
+    // Room for n bytes at the end of the write buffer, for a caller that builds
+    // what it writes in place; null when the buffer cannot hold n or making room
+    // failed (error() then tells).  commit() adds the bytes put there.
+    char* reserve(size_t n) {
+        if (pending_ + n <= cap_ && begin_ == end_ && !closed_) return buf_.get() + pending_;
+        return reserve_slow(n);
+    }
+    void commit(size_t n) {
+        pending_ += n;
+        pos_ += static_cast<int64_t>(n);
+    }
     // Bytes written (fewer on an error, which also sets error()).
-    size_t write(const void* buf, size_t n);
+    size_t write(const void* buf, size_t n) {
+        if (pending_ + n <= cap_ && begin_ == end_ && !closed_) {
+            std::memcpy(buf_.get() + pending_, buf, n);
+            pending_ += n;
+            pos_ += static_cast<int64_t>(n);
+            return n;
+        }
+        return write_slow(buf, n);
+    }
     bool putc(char c) { return write(&c, 1) == 1; }
     bool puts(std::string_view s) { return write(s.data(), s.size()) == s.size(); }
     // whence as for fseek: SEEK_SET, SEEK_CUR, SEEK_END.  A position before the start
@@ -84,6 +127,10 @@ class File {
 
   private:
     int getc_slow();
+    size_t read_slow(void* buf, size_t n);
+    const char* peek_slow(size_t n, size_t& available);
+    char* reserve_slow(size_t n);
+    size_t write_slow(const void* buf, size_t n);
     bool fill();
     std::unique_ptr<FileBackend> backend_;
     std::unique_ptr<char[]> buf_;

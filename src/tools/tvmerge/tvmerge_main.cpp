@@ -1,7 +1,6 @@
-// TVMERGE: a companion program working on database files.
-#include <cstdio>
+// TVMERGE: merges two database files into a third.
+#include "tools/tvmerge/tvmerge.h"
 
-int main(int, char**) {
-    std::fputs("TVMERGE: this program is not available yet\n", stderr);
-    return 1;
+int main(int argc, char** argv) {
+    return tv::tools::tool_main(tv::tools::kTvmerge, argc, argv, tv::tools::run_tvmerge);
 }

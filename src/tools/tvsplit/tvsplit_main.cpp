@@ -1,7 +1,6 @@
-// TVSPLIT: a companion program working on database files.
-#include <cstdio>
+// TVSPLIT: splits a database file in two by disks.
+#include "tools/tvsplit/tvsplit.h"
 
-int main(int, char**) {
-    std::fputs("TVSPLIT: this program is not available yet\n", stderr);
-    return 1;
+int main(int argc, char** argv) {
+    return tv::tools::tool_main(tv::tools::kTvsplit, argc, argv, tv::tools::run_tvsplit);
 }

@@ -1,7 +1,6 @@
-// TVSTAMP: a companion program working on database files.
-#include <cstdio>
+// TVSTAMP: adds .ID entries to a database file made without them.
+#include "tools/tvstamp/tvstamp.h"
 
-int main(int, char**) {
-    std::fputs("TVSTAMP: this program is not available yet\n", stderr);
-    return 1;
+int main(int argc, char** argv) {
+    return tv::tools::tool_main(tv::tools::kTvstamp, argc, argv, tv::tools::run_tvstamp);
 }
