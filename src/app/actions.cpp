@@ -1,10 +1,10 @@
 // The dispatcher: every menu action goes through do_action, which calls the code
 // that owns it.
-#include "app/config_file.h"
 #include "app/database_dialogue.h"
 #include "app/menu_action.h"
 #include "app/size_limits.h"
 #include "app/startup.h"
+#include "catalog/config_file.h"
 #include "catalog/maintenance.h"
 #include "console/colour_table.h"
 #include "console/display.h"

@@ -3,11 +3,11 @@
 // two-column menus give their links (0: no selectable entry in that direction).
 #include <array>
 
-#include "app/config_file.h"
 #include "app/database_dialogue.h"
 #include "app/menu_engine.h"
 #include "app/size_limits.h"
 #include "app/startup.h"
+#include "catalog/config_file.h"
 #include "console/macros.h"
 #include "core/settings.h"
 #include "indexing/index_mode.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <new>
 
-#include "app/config_file.h"
 #include "app/database_dialogue.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "catalog/database.h"
 #include "console/prompts.h"
 #include "console/screen.h"
