@@ -63,8 +63,12 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	scripts/run-fuzz $(FUZZBUILD) 5 $(JOBS)
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+# Every benchmark, then one table of what each work takes against its peer.
+bench: build test-packages
+	@rm -f $(BUILD)/bench/summary.txt
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; \
+	  TV_BENCH_SUMMARY=$(CURDIR)/$(BUILD)/bench/summary.txt $$b; done
+	@echo; echo "== summary (ours / peer; medians of paired runs)"; cat $(BUILD)/bench/summary.txt
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

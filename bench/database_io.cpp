@@ -1,6 +1,7 @@
 // Loading and saving a full catalogue (16383 files with 1023-character comments and
-// categories, 16383 subdirectories, 300 disks) against `cat` reading and `cp`
-// writing the same bytes; and the memory the loaded catalogue takes.
+// categories, 16383 subdirectories, 300 disks) inside this process, and the memory
+// the loaded catalogue takes.  The program against cat, both as processes, is in
+// bench_whole_process; here the times show where the work goes.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,12 +33,6 @@ constexpr uint16_t kFiles = 16383, kSubdirs = 16383, kDisks = 300;
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double run_ms(const std::string& command) {
-    auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return since(start);
 }
 
 void fill_catalogue() {
@@ -81,17 +76,16 @@ int main() {
     std::string dir =
         std::filesystem::temp_directory_path() / ("tallyvol-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::string db = dir + "/FULL.DIR", copy = dir + "/COPY.DIR";
+    std::string db = dir + "/FULL.DIR";
 
-    // Best of five runs each, so that a busy machine disturbs the ratios less.
-    double save_ms = 1e9, cp_ms = 1e9, load_ms = 1e9, cat_ms = 1e9;
+    // Best of five runs each, so that a busy machine disturbs the times less.
+    double save_ms = 1e9, load_ms = 1e9;
     for (int run = 0; run < 5; ++run) {
         auto start = Clock::now();
         auto f = platform::open_file(db, platform::OpenMode::Write);
         bool ok = f && write_catalog(*f) && f->close();
         save_ms = std::min(save_ms, since(start));
         if (!ok) return 1;
-        cp_ms = std::min(cp_ms, run_ms("cp " + db + " " + copy));
     }
     auto bytes = std::filesystem::file_size(db);
     int64_t before = 0;
@@ -105,17 +99,14 @@ int main() {
         auto start = Clock::now();
         load_database(db, false);
         load_ms = std::min(load_ms, since(start));
-        cat_ms = std::min(cat_ms, run_ms("cat " + db + " > /dev/null"));
     }
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("database of %u files, %u subdirectories, %u disks: %.1f MB\n",
                 catalog().file_count, catalog().subdir_count, catalog().disk_count, bytes / 1e6);
-    std::printf("save %8.1f ms   cp  %8.1f ms   ratio %.2f (goal 2 or less)\n", save_ms, cp_ms,
-                save_ms / cp_ms);
-    std::printf("load %8.1f ms   cat %8.1f ms   ratio %.2f (goal 2 or less)\n", load_ms, cat_ms,
-                load_ms / cat_ms);
+    std::printf("save %8.1f ms (%.0f MB/s)\n", save_ms, bytes / 1e3 / save_ms);
+    std::printf("load %8.1f ms (%.0f MB/s)\n", load_ms, bytes / 1e3 / load_ms);
     std::printf("loaded catalogue: %.1f MB on the program's heap; peak resident size %.1f MB\n",
                 (mem::used_bytes() - before) / 1e6, usage.ru_maxrss / 1e3);
     std::filesystem::remove_all(dir);

@@ -1,6 +1,7 @@
-// Indexing speed of a FAT image: opening the 1.44 MB fixture and walking its whole
-// tree (label, free space, every directory; then also every file's bytes), against
-// `mdir -/ -a` listing the same image.
+// The FAT image reader inside this process: opening the 1.44 MB fixture afresh and
+// walking its whole tree (label, free space, every directory; then also every
+// file's bytes).  The program against `mdir -/ -a`, both as processes, is in
+// bench_whole_process.
 //
 //   bench_fat_image [IMAGE [ROUNDS]]
 #include <chrono>
@@ -52,16 +53,6 @@ double index_image(const std::string& image, int rounds, bool read_files, size_t
     return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
-// Seconds per run of mdir, or -1 when it cannot be run.
-double run_mdir(const std::string& image, int rounds) {
-    std::string command = "MTOOLS_SKIP_CHECK=1 mdir -/ -a -i '" + image + "' :: >/dev/null 2>&1";
-    auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        if (std::system(command.c_str()) != 0) return -1;
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,14 +70,5 @@ int main(int argc, char** argv) {
     std::printf("image            %s (%zu entries)\n", image.c_str(), seen);
     std::printf("walk             %10.1f us per round (%d rounds)\n", listing * 1e6, rounds);
     std::printf("walk + read all  %10.1f us per round\n", reading * 1e6);
-    int mdir_rounds = rounds / 10 > 0 ? rounds / 10 : 1;
-    double mdir = run_mdir(image, mdir_rounds);
-    if (mdir < 0) {
-        std::printf("mdir             not available\n");
-        return 0;
-    }
-    std::printf("mdir -/ -a       %10.1f us per run (%d runs)\n", mdir * 1e6, mdir_rounds);
-    std::printf("ratio mdir/walk  %10.1f\n", mdir / listing);
-    std::printf("ratio mdir/read  %10.1f\n", mdir / reading);
     return 0;
 }

@@ -2,8 +2,8 @@
 //  - a selection with options 1 (*.TXT, *.DOC, *.ZIP), 17 (three search strings)
 //    and 12 (100 to 900000 bytes): time per run;
 //  - a sort of every file by the keys 3, 5, 1, 2: time per run;
-//  - "Select/sort/Print" of every file to a disk file, against cat writing the
-//    same bytes.
+//  - "Select/sort/Print" of every file to a disk file, inside this process (the
+//    program against cat, both as processes, is in bench_whole_process).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,17 +134,12 @@ int main() {
     char dir[] = "/tmp/tallyvol-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
     std::string listing = std::string(dir) + "/LISTING.TXT";
-    std::string copy = std::string(dir) + "/copy.txt";
     std::string upper = listing;
     for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
     term.type("\r\rd" + upper + "\r\r");
     t = Clock::now();
     list_files(kSelectSortPrint);
     double list_ms = ms_since(t);
-    t = Clock::now();
-    std::string cat = "cat '" + listing + "' > '" + copy + "'";
-    int rc = std::system(cat.c_str());
-    double cat_ms = ms_since(t);
     FILE* f = std::fopen(listing.c_str(), "rb");
     long bytes = 0;
     if (f) {
@@ -152,11 +147,9 @@ int main() {
         bytes = std::ftell(f);
         std::fclose(f);
     }
-    std::printf(
-        "listing of %d files to a disk file: %.1f ms for %ld bytes; cat: %.1f ms (status %d)\n",
-        kFiles, list_ms, bytes, cat_ms, rc);
+    std::printf("listing of %d files to a disk file: %.1f ms for %ld bytes\n", kFiles, list_ms,
+                bytes);
     std::remove(listing.c_str());
-    std::remove(copy.c_str());
     std::remove(dir);
     return 0;
 }

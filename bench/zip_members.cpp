@@ -109,15 +109,19 @@ int main() {
     // unzip reads a quoted wildcard itself, so one process lists every archive.
     double zipinfo =
         best_time([&] { return shell("zipinfo -1 '" + dir.string() + "/*.ZIP' >/dev/null 2>&1"); });
-    // lsar lists the archive of its first argument only: one process per archive.
+    // lsar lists the archive of its first argument only: one process per archive,
+    // run once over a sample and counted per archive.
+    constexpr int kLsarSample = 20;
     double lsar = -1;
     if (shell("command -v lsar >/dev/null"))
         lsar = best_time(
-            [&] {
-                return shell("for f in '" + dir.string() +
-                             "'/*.ZIP; do lsar \"$f\" || exit 1; done >/dev/null");
-            },
-            1);
+                   [&] {
+                       return shell("cd '" + dir.string() + "' && for i in $(seq 1 " +
+                                    std::to_string(kLsarSample) +
+                                    "); do lsar A$i.ZIP || exit 1; done >/dev/null");
+                   },
+                   1) *
+               kArchives / kLsarSample;
 
     std::printf("member lists of %d ZIP archives, %d members each\n", kArchives, kMembers);
     std::printf("  zipadd       %8.3f s  best of %d  (%zu members)\n", ours, kRounds, members);
@@ -126,8 +130,9 @@ int main() {
                     zipinfo, kRounds, zipinfo / ours);
     if (lsar > 0)
         std::printf(
-            "  lsar         %8.3f s  one run    ratio to zipadd %6.1f  (a process per archive)\n",
-            lsar, lsar / ours);
+            "  lsar         %8.3f s  for all, from %d  ratio to zipadd %6.1f  (a process per "
+            "archive)\n",
+            lsar, kLsarSample, lsar / ours);
     tv::release_catalog_tables();
     fs::remove_all(dir);
     return ours > 0 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "app/database_dialogue.h"
@@ -72,6 +73,13 @@ int check_and_allocate(bool ask_about_data) {
     return 0;
 }
 
+template <class Record>
+bool default_is_zero() {
+    alignas(Record) unsigned char bytes[sizeof(Record)] = {};
+    new (bytes) Record();
+    return std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) { return b == 0; });
+}
+
 }  // namespace
 
 LimitsInEffect& limits_in_effect() {
@@ -95,7 +103,11 @@ bool allocate_tables() {
         release_catalog_tables();
         return false;
     }
-    for (uint16_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
+    // The table comes zero-filled from pages nobody has touched yet; a record whose
+    // default is all zero bytes is already there (constructing 16,383 of them would
+    // touch every page before the first is used).
+    if (!default_is_zero<FileRecord>())
+        for (uint16_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
     for (uint16_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
     c.max_files = s.max_files;
     c.max_subdirs = s.max_subdirs;

@@ -39,6 +39,7 @@ void usage() {
         "                   TVLDRIVE_X=PATH in the environment does the same\n"
         "  --keys           show the codes of the keys the terminal sends (Esc twice\n"
         "                   leaves): a check of the terminal's keyboard\n"
+        "  --no-pause       go on without holding the start-up banner (for timing)\n"
         "  --help           show this text and leave\n"
         "  --version        show the version and leave\n\n"
         "A CONFIGURATION-FILE or DATABASE-FILE of * keeps the default; a DATABASE-FILE\n"
@@ -112,6 +113,7 @@ void apply_file_arguments(const std::vector<std::string>& files) {
 }
 
 std::vector<std::string> file_arguments;
+bool banner_pause = true;
 
 // The keyboard check: every key read is shown with its PC key code.
 void show_keys() {
@@ -136,6 +138,7 @@ void show_keys() {
 
 bool read_command_line(const std::vector<std::string>& args, int& status) {
     file_arguments.clear();
+    banner_pause = true;
     size_t i = 1;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -153,6 +156,10 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
             platform::write_stdout(std::string("TALLYVOL ") + kVersionText + "\n");
             status = 0;
             return false;
+        }
+        if (a == "--no-pause") {
+            banner_pause = false;
+            continue;
         }
         if (a == "--keys") {
             show_keys();
@@ -182,6 +189,10 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     }
     for (; i < args.size(); ++i) file_arguments.push_back(args[i]);
     return true;
+}
+
+bool banner_pause_requested() {
+    return banner_pause;
 }
 
 void apply_command_line_files() {
@@ -225,6 +236,7 @@ void run_tallyvol(int argc, char** argv) {
     platform::map_drives_from_environment();
     platform::set_terminal(platform::make_posix_terminal());
     StartUp how;
+    how.pause = banner_pause;
     if (!start_up(args, how)) {
         restore_console();
         exit_program(how.exit_status);

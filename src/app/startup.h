@@ -20,10 +20,12 @@ struct StartUp {
 };
 bool start_up(const std::vector<std::string>& args, StartUp& how);
 
-// The command line: GNU-style options first (--drive X=PATH, --help, --version),
-// then [configuration file [database file]].  False when the program should end
-// at once (help, version, a bad option), with the status in status.
+// The command line: GNU-style options first (--drive X=PATH, --no-pause, --help,
+// --version), then [configuration file [database file]].  False when the program
+// should end at once (help, version, a bad option), with the status in status.
 bool read_command_line(const std::vector<std::string>& args, int& status);
+// False when the command line read last asked to skip the banner's pause.
+bool banner_pause_requested();
 // Applies the file names of the command line read last over the default names.
 void apply_command_line_files();
 

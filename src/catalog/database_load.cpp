@@ -233,6 +233,11 @@ bool load_file(const std::string& name, bool merging) {
         ~Release() { mem::release(p); }
     } release{token};
 
+    // The texts and their block headers fit in twice the file's size (pages the
+    // texts never reach cost nothing).
+    int64_t file_bytes = L.file->size();
+    mem::TextArena arena(file_bytes > 0 ? 2 * static_cast<size_t>(file_bytes) : 0);
+
     write_strings(false, {"\nLoading from ", name.c_str(), "..."});
     char line[16];
     Outcome outcome = Outcome::ReadError;

@@ -5,6 +5,7 @@
 // screen_state().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -23,6 +24,10 @@ class OutputSink {
   public:
     virtual ~OutputSink() = default;
     virtual void put_char(char c) = 0;
+    // A run of characters without mark-up or line ends: one call for many bytes.
+    virtual void put_text(const char* text, size_t n) {
+        for (size_t i = 0; i < n; ++i) put_char(text[i]);
+    }
     // The wrapped-line marker (byte 1) of listing texts.
     virtual void wrapped_line() = 0;
     virtual void new_line() = 0;
@@ -77,6 +82,8 @@ int cursor_col();
 void write_char(int c, int dest);
 void write_spaces(int count, int dest);
 void write_text(const char* text, int dest);
+// n characters as they are (no mark-up, no line ends taken as such).
+void write_chars(const char* text, size_t n, int dest);
 void write_field(int width, const char* text, int dest);
 void write_field_highlighted(int width, const char* text);
 void write_highlighted(const char* text);
@@ -102,8 +109,9 @@ void write_strings(bool prompt_route, std::initializer_list<const char*> texts);
 // Mode 0 cooked, 1 raw, 2 restore the mode found first.
 void set_raw_mode(int mode);
 
-// Sends the cell grid to the terminal now (the program does this before every key
-// wait and, at most every few milliseconds, while it writes).
+// Sends the cell grid, or what the terminal holds of the "DOS" stream, to the
+// screen now (the program does this before every key wait and, at most every few
+// milliseconds, while it writes).
 void flush_screen();
 
 // The attribute byte of a colour role from the colour settings.

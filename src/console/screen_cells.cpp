@@ -183,7 +183,11 @@ void make_room(int n) {
 }
 
 void place_cursor(bool flag) {
-    if (!flag || !video_method()) return;
+    if (!flag) return;
+    // The "DOS" method comes here for every character: the clock is read for one
+    // in 64 of them only.
+    static unsigned calls = 0;
+    if (!video_method() && ++calls % 64 != 0) return;
     auto now = std::chrono::steady_clock::now();
     if (now - last_flush > std::chrono::milliseconds(40)) flush_screen();
 }
@@ -224,7 +228,10 @@ void set_raw_mode(int mode) {
 
 void flush_screen() {
     last_flush = std::chrono::steady_clock::now();
-    if (!video_method()) return;
+    if (!video_method()) {
+        platform::terminal().flush();  // the "DOS" stream is held like the cells
+        return;
+    }
     ScreenState& s = screen_state();
     platform::Palette palette = (s.method == 1 || !settings().use_color)
                                     ? platform::Palette::Monochrome

@@ -3,6 +3,7 @@
 // fields and numbers, to the screen, the prompt route or destination 0.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/screen.h"
@@ -19,6 +20,9 @@ using namespace screen_cells;
 class ConsoleSink : public OutputSink {
   public:
     void put_char(char c) override { platform::terminal().console_text(&c, 1); }
+    void put_text(const char* text, size_t n) override {
+        platform::terminal().console_text(text, n);
+    }
     void wrapped_line() override {
         new_line();
         for (int i = 0; i < settings().wrap_indent; ++i) put_char(' ');
@@ -90,7 +94,10 @@ void write_char(int c, int dest) {
 
 void write_spaces(int count, int dest) {
     if (dest == kToOutput) {
-        for (int i = 0; i < count; ++i) output_sink().put_char(' ');
+        static const char kBlanks[] = "                                ";
+        constexpr int kRun = sizeof kBlanks - 1;
+        for (; count > 0; count -= kRun)
+            output_sink().put_text(kBlanks, static_cast<size_t>(std::min(count, kRun)));
         return;
     }
     ScreenState& s = screen_state();
@@ -118,13 +125,18 @@ void write_text(const char* text, int dest) {
         return;
     }
     if (dest == kToOutput) {
-        for (const char* p = text; *p; ++p) {
+        OutputSink& sink = output_sink();
+        for (const char* p = text; *p;) {
+            size_t run = std::strcspn(p, "\1\n");
+            sink.put_text(p, run);
+            p += run;
             if (*p == 1)
-                output_sink().wrapped_line();
+                sink.wrapped_line();
             else if (*p == '\n')
-                output_sink().new_line();
+                sink.new_line();
             else
-                output_sink().put_char(*p);
+                break;
+            ++p;
         }
         return;
     }
@@ -157,8 +169,22 @@ void write_text(const char* text, int dest) {
     }
 }
 
+void write_chars(const char* text, size_t n, int dest) {
+    if (dest == kToOutput) {
+        output_sink().put_text(text, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) write_char(static_cast<unsigned char>(text[i]), dest);
+}
+
 void write_field(int width, const char* text, int dest) {
     if (width <= 0) return;
+    if (dest == kToOutput) {
+        size_t n = text ? strnlen(text, static_cast<size_t>(width)) : 0;
+        output_sink().put_text(text, n);
+        write_spaces(width - static_cast<int>(n), dest);
+        return;
+    }
     if (dest == kToScreen) make_room(width);
     int n = 0;
     if (text)

@@ -24,6 +24,12 @@ class StreamSink : public OutputSink {
         else
             stream_raw(c);
     }
+    void put_text(const char* text, size_t n) override {
+        if (instance().postscript)
+            for (size_t i = 0; i < n; ++i) ps_char(text[i]);
+        else
+            stream_raw(std::string_view(text, n));
+    }
     void wrapped_line() override {
         new_line();
         for (int i = wrap_indentation() + instance().left_margin; i > 0; --i) put_char(' ');
@@ -79,7 +85,15 @@ void stream_raw(char c) {
 }
 
 void stream_raw(std::string_view text) {
-    for (char c : text) stream_raw(c);
+    platform::File* f = instance().stream.get();
+    if (!f) return;
+    while (!text.empty()) {
+        size_t line_end = text.find('\n');
+        f->write(text.data(), std::min(line_end, text.size()));
+        if (line_end == std::string_view::npos) return;
+        f->write("\r\n", 2);
+        text.remove_prefix(line_end + 1);
+    }
 }
 
 int wrap_indentation() {

@@ -57,23 +57,11 @@ FoundEntry entry_in_parent(Volume& volume, const DrivePath& dir) {
     return self;
 }
 
-// The entries of a directory on a drive; a subdirectory's dots carry the date of
-// its entry in its parent.
-bool drive_entries(const DrivePath& dir, std::vector<FoundEntry>& out) {
-    Volume* volume = drive_volume(dir.letter);
-    std::vector<FoundEntry> listed;
-    if (!volume || !volume->list(dir.path, listed)) return false;
-    if (!dir.path.empty()) add_dot_entries(entry_in_parent(*volume, dir), out);
-    out.insert(out.end(), listed.begin(), listed.end());
-    return true;
-}
-
-bool host_entries(const std::string& dir, std::vector<FoundEntry>& out) {
-    std::vector<FoundEntry> listed;
-    if (!list_host_directory(dir, listed)) return false;
+// "." and ".." of a host folder that is not the host's root, with its times.
+void add_host_dots(const std::string& folder, std::vector<FoundEntry>& out) {
     struct stat st {
     }, root{};
-    if (stat(dir.c_str(), &st) == 0 && stat("/", &root) == 0 &&
+    if (stat(folder.c_str(), &st) == 0 && stat("/", &root) == 0 &&
         !(st.st_dev == root.st_dev && st.st_ino == root.st_ino)) {
         FoundEntry self;
         DosStamp stamp = dos_stamp(st.st_mtim.tv_sec);
@@ -81,42 +69,78 @@ bool host_entries(const std::string& dir, std::vector<FoundEntry>& out) {
         self.time = stamp.time;
         add_dot_entries(self, out);
     }
-    out.insert(out.end(), listed.begin(), listed.end());
-    return true;
 }
 
 }  // namespace
 
+bool DirSearch::wanted(const FoundEntry& e) const {
+    if (e.attrib & kAttrLabel) return false;
+    if (e.attrib & kSearchOnlyBits & ~attrs_) return false;
+    return pattern_.matches(std::string_view(e.name, strnlen(e.name, sizeof e.name)));
+}
+
+bool DirSearch::open_host_folder(const std::string& folder) {
+    names_ = read_host_names(folder);
+    folder_ = folder;
+    return names_ != nullptr;
+}
+
 bool DirSearch::first(std::string_view search_spec, uint8_t attrs, FoundEntry& out) {
     found_.clear();
     pos_ = 0;
+    names_.reset();
+    name_pos_ = 0;
     if (search_spec.find('\0') != std::string_view::npos) return false;
     size_t cut = search_spec.find_last_of("/\\");
     if (cut == std::string_view::npos && drive_of(search_spec) != 0) cut = 1;  // "A:*.*"
     std::string_view dir = cut == std::string_view::npos ? "" : search_spec.substr(0, cut + 1);
-    DosPattern pattern(cut == std::string_view::npos ? search_spec : search_spec.substr(cut + 1));
+    pattern_ =
+        DosPattern(cut == std::string_view::npos ? search_spec : search_spec.substr(cut + 1));
+    attrs_ = attrs;
 
     std::vector<FoundEntry> entries;
-    bool read = false;
-    if (auto dp = split_drive_path(dir))
-        read = drive_entries(*dp, entries);
-    else
-        read = host_entries(dir.empty() ? "." : resolve_host_path(dir), entries);
-    if (!read) return false;
-
-    for (const FoundEntry& e : entries) {
-        if (e.attrib & kAttrLabel) continue;
-        if (e.attrib & kSearchOnlyBits & ~attrs) continue;
-        if (pattern.matches(std::string_view(e.name, strnlen(e.name, sizeof e.name))))
-            found_.push_back(e);
+    if (auto dp = split_drive_path(dir)) {
+        // A subdirectory's dots carry the date of its entry in its parent.
+        Volume* volume = drive_volume(dp->letter);
+        if (!volume) return false;
+        if (auto* host = dynamic_cast<HostVolume*>(volume)) {
+            auto folder = host->host_folder(dp->path);
+            if (!folder || !open_host_folder(*folder)) return false;
+        } else if (!volume->list(dp->path, entries)) {
+            return false;
+        }
+        if (!dp->path.empty()) {
+            std::vector<FoundEntry> dots;
+            add_dot_entries(entry_in_parent(*volume, *dp), dots);
+            entries.insert(entries.begin(), dots.begin(), dots.end());
+        }
+    } else {
+        std::string folder = dir.empty() ? "." : resolve_host_path(dir);
+        if (!open_host_folder(folder)) return false;
+        add_host_dots(folder, entries);
     }
+    for (const FoundEntry& e : entries)
+        if (wanted(e)) found_.push_back(e);
     return next(out);
 }
 
 bool DirSearch::next(FoundEntry& out) {
-    if (pos_ >= found_.size()) return false;
-    out = found_[pos_++];
-    return true;
+    if (pos_ < found_.size()) {
+        out = found_[pos_++];
+        return true;
+    }
+    while (names_ && name_pos_ < names_->size()) {
+        size_t i = name_pos_++;
+        // The name first: only entries it takes are looked at on the disk.
+        const char* dos = names_->dos(i);
+        if (!*dos || !pattern_.matches(dos)) continue;
+        FoundEntry e;
+        if (host_entry(folder_, *names_, i, e) && wanted(e)) {
+            out = e;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tv::platform

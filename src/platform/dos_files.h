@@ -15,11 +15,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_pattern.h"
+
 namespace tv::platform {
+
+class HostNameList;
 
 enum DosAttr : uint8_t {
     kAttrReadOnly = 0x01,
@@ -51,8 +56,18 @@ class DirSearch {
     bool next(FoundEntry& out);
 
   private:
-    std::vector<FoundEntry> found_;
+    bool wanted(const FoundEntry& e) const;
+    bool open_host_folder(const std::string& folder);
+
+    std::vector<FoundEntry> found_;  // the dots, or a drive volume's whole listing
     size_t pos_ = 0;
+    // A host folder's names after the dots: each entry is looked at only when the
+    // search reaches it (a walk that stops at the file limit leaves the rest).
+    std::shared_ptr<const HostNameList> names_;
+    std::string folder_;
+    size_t name_pos_ = 0;
+    DosPattern pattern_{""};
+    uint8_t attrs_ = 0;
 };
 
 // The free-space answer of DOS function 36h.

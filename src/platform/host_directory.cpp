@@ -28,7 +28,7 @@ struct CachedNames {
     ino_t ino = 0;
     struct timespec mtime {
     }, ctime{};
-    std::vector<HostName> names;
+    HostNames names;
 };
 constexpr size_t kCachedDirectories = 16;
 constexpr time_t kSettledSeconds = 2;
@@ -43,18 +43,6 @@ bool same_directory(const CachedNames& c, const std::string& dir, const struct s
            same_time(c.mtime, st.st_mtim) && same_time(c.ctime, st.st_ctim);
 }
 
-bool read_names_uncached(const std::string& dir, std::vector<std::string>& names) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    while (struct dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        names.emplace_back(e->d_name);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return true;
-}
-
 }  // namespace
 
 std::string join_host_path(const std::string& dir, std::string_view name) {
@@ -64,30 +52,56 @@ std::string join_host_path(const std::string& dir, std::string_view name) {
     return path;
 }
 
-bool read_host_names(const std::string& dir, std::vector<HostName>& out) {
-    out.clear();
+void HostNameList::add(std::string_view name) {
+    if (kChunk - used_ < name.size() + 1) {
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+        used_ = 0;
+    }
+    char* at = chunks_.back().get() + used_;
+    name.copy(at, name.size());
+    at[name.size()] = '\0';
+    offsets_.push_back(static_cast<uint32_t>((chunks_.size() - 1) * kChunk + used_));
+    used_ += static_cast<uint32_t>(name.size() + 1);
+}
+
+std::shared_ptr<const HostNameList> HostNameList::read(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return nullptr;
+    auto list = std::make_shared<HostNameList>();
+    while (struct dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        list->add(e->d_name);
+    }
+    closedir(d);
+    list->offsets_.shrink_to_fit();
+    const HostNameList& l = *list;
+    std::sort(list->offsets_.begin(), list->offsets_.end(), [&l](uint32_t a, uint32_t b) {
+        const char* x = l.chunks_[a / kChunk].get() + a % kChunk;
+        const char* y = l.chunks_[b / kChunk].get() + b % kChunk;
+        return std::strcmp(x, y) < 0;
+    });
+    assign_short_names(
+        list->size(), [&l](size_t i) { return l.host(i); }, list->dos_);
+    return list;
+}
+
+HostNames read_host_names(const std::string& dir) {
     struct stat st {};
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     for (auto it = cache.begin(); it != cache.end(); ++it) {
         if (same_directory(*it, dir, st)) {
             cache.splice(cache.begin(), cache, it);
-            out = cache.front().names;
-            return true;
+            return cache.front().names;
         }
     }
-
-    std::vector<std::string> names;
-    if (!read_names_uncached(dir, names)) return false;
-    std::vector<std::string> dos = assign_short_names(names);
-    out.reserve(names.size());
-    for (size_t i = 0; i < names.size(); ++i) out.push_back({std::move(names[i]), dos[i]});
-
+    HostNames names = HostNameList::read(dir);
+    if (!names) return nullptr;
     time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
     if (time(nullptr) - changed >= kSettledSeconds) {
-        cache.push_front({dir, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, out});
+        cache.push_front({dir, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, names});
         if (cache.size() > kCachedDirectories) cache.pop_back();
     }
-    return true;
+    return names;
 }
 
 bool in_dos_view(const std::string& path, struct stat& st) {
@@ -120,14 +134,21 @@ FoundEntry dos_entry(const std::string& path, std::string_view name, std::string
 
 bool list_host_directory(const std::string& dir, std::vector<FoundEntry>& out) {
     out.clear();
-    std::vector<HostName> names;
-    if (!read_host_names(dir, names)) return false;
-    for (const HostName& n : names) {
-        if (n.dos.empty()) continue;
-        std::string path = join_host_path(dir, n.host);
-        struct stat st {};
-        if (in_dos_view(path, st)) out.push_back(dos_entry(path, n.host, n.dos, st));
+    HostNames names = read_host_names(dir);
+    if (!names) return false;
+    for (size_t i = 0; i < names->size(); ++i) {
+        FoundEntry e;
+        if (host_entry(dir, *names, i, e)) out.push_back(e);
     }
+    return true;
+}
+
+bool host_entry(const std::string& dir, const HostNameList& names, size_t i, FoundEntry& out) {
+    if (names.dos(i)[0] == '\0') return false;
+    std::string path = join_host_path(dir, names.host(i));
+    struct stat st {};
+    if (!in_dos_view(path, st)) return false;
+    out = dos_entry(path, names.host(i), names.dos(i), st);
     return true;
 }
 

@@ -52,13 +52,14 @@ bool entry_usable(const std::string& path, Scope scope) {
 std::optional<std::string> match_component(const std::string& dir, std::string_view component,
                                            Scope scope) {
     if (entry_usable(join_host_path(dir, component), scope)) return std::string(component);
-    std::vector<HostName> names;
-    if (!read_host_names(dir, names)) return std::nullopt;
+    HostNames names = read_host_names(dir);
+    if (!names) return std::nullopt;
     std::string upper = upper_ascii(component);
     for (int pass = 0; pass < 2; ++pass) {
-        for (const HostName& n : names) {
-            bool hit = pass == 0 ? n.dos == upper : equal_ignoring_case(n.host, component);
-            if (hit && entry_usable(join_host_path(dir, n.host), scope)) return n.host;
+        for (size_t i = 0; i < names->size(); ++i) {
+            std::string_view host = names->host(i);
+            bool hit = pass == 0 ? names->dos(i) == upper : equal_ignoring_case(host, component);
+            if (hit && entry_usable(join_host_path(dir, host), scope)) return std::string(host);
         }
     }
     return std::nullopt;

@@ -21,6 +21,10 @@ bool HostVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
     return path && list_host_directory(*path, out);
 }
 
+std::optional<std::string> HostVolume::host_folder(std::string_view dir) const {
+    return resolve_below_root(root_, dir);
+}
+
 std::unique_ptr<FileBackend> HostVolume::open(std::string_view path, OpenMode mode) {
     auto host = resolve_below_root(root_, path);
     if (!host) return nullptr;

@@ -4,6 +4,7 @@
 // device mounted there, and it cannot take a new one.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/mount_label.h"
@@ -16,6 +17,8 @@ class HostVolume : public Volume {
     explicit HostVolume(std::string root, LabelSources label_sources = {});
 
     bool list(std::string_view dir, std::vector<FoundEntry>& out) override;
+    // The host folder of a directory of the volume, or nothing.
+    std::optional<std::string> host_folder(std::string_view dir) const;
     std::unique_ptr<FileBackend> open(std::string_view path, OpenMode mode) override;
     bool remove(std::string_view path) override;
     bool rename(std::string_view from, std::string_view to) override;

@@ -1,15 +1,32 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace tv::mem {
 namespace {
 
+struct Region;
+
 // Each block carries its size in front of it, so that release() can give the
-// bytes back to the budget.
+// bytes back to the budget, and the arena region it lies in (null for a block of
+// its own).
 struct alignas(std::max_align_t) Header {
     size_t size;
+    Region* region;
+};
+
+// A region of an arena: texts carved one after another, freed as a whole once
+// the arena has moved on and its last text is released.
+struct Region {
+    char* base;
+    size_t capacity, used = 0;
+    size_t live = 0;
+    bool open = true;  // the arena still carves from it
+    Region *previous = nullptr, *next = nullptr;
 };
 
 int64_t budget = default_budget();
@@ -22,18 +39,97 @@ bool injected_failure() {
     return ++asked == failing;
 }
 
-void* take(size_t n, bool cleared) {
-    if (injected_failure()) return nullptr;
-    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+// The region texts are carved from while a TextArena lives, and its size.
+Region* carving = nullptr;
+// Every region that still holds texts, linked from here: the texts' headers name
+// their region, but nothing outside the regions would.
+Region* first_region = nullptr;
+size_t region_size = 0;
+int arenas = 0;
+
+constexpr size_t kMinRegion = size_t{1} << 20;
+
+Region* new_region(size_t at_least) {
+    size_t size = std::max(region_size, at_least);
+    size = (size + kMinRegion - 1) / kMinRegion * kMinRegion;
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+
+    auto* r = new Region{static_cast<char*>(p), size};
+    r->next = first_region;
+    if (first_region) first_region->previous = r;
+    first_region = r;
+    return r;
+}
+
+void free_region(Region* r) {
+    munmap(r->base, r->capacity);
+    (r->previous ? r->previous->next : first_region) = r->next;
+    if (r->next) r->next->previous = r->previous;
+    delete r;
+}
+
+// n bytes and a header from the carving region, or null when no region can be had.
+Header* carve(size_t n) {
+    size_t need = (sizeof(Header) + n + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    if (!carving || carving->capacity - carving->used < need) {
+        Region* fresh = new_region(need);
+        if (!fresh) return nullptr;
+        if (carving) {
+            carving->open = false;
+            if (carving->live == 0) free_region(carving);
+        }
+        carving = fresh;
+    }
+    auto* h = reinterpret_cast<Header*>(carving->base + carving->used);
+    carving->used += need;
+
+    ++carving->live;
+    h->region = carving;
+    return h;
+}
+
+// A heap block of its own for n bytes the budget has room for.
+void* heap_block(size_t n, bool cleared) {
     auto* h = static_cast<Header*>(cleared ? std::calloc(1, sizeof(Header) + n)
                                            : std::malloc(sizeof(Header) + n));
     if (!h) return nullptr;
     h->size = n;
+    h->region = nullptr;
     in_use += static_cast<int64_t>(n);
     return h + 1;
 }
 
+void* take(size_t n, bool cleared) {
+    if (injected_failure()) return nullptr;
+    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+    return heap_block(n, cleared);
+}
+
+// A text's block: carved while an arena lives, else a heap block of its own.
+char* take_text(size_t n) {
+    if (injected_failure()) return nullptr;
+    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+    Header* h = carving ? carve(n) : nullptr;
+    if (!h) return static_cast<char*>(heap_block(n, false));
+    h->size = n;
+    in_use += static_cast<int64_t>(n);
+    return reinterpret_cast<char*>(h + 1);
+}
+
 }  // namespace
+
+TextArena::TextArena(size_t expected_bytes) {
+    if (arenas++ == 0) region_size = std::max(expected_bytes, kMinRegion);
+    if (!carving) carving = new_region(region_size);
+}
+
+TextArena::~TextArena() {
+    if (--arenas > 0 || !carving) return;
+    carving->open = false;
+    if (carving->live == 0) free_region(carving);
+    carving = nullptr;
+}
 
 int64_t default_budget() {
     return int64_t{1} << 30;
@@ -57,6 +153,10 @@ void release(void* p) {
     if (!p) return;
     Header* h = static_cast<Header*>(p) - 1;
     in_use -= static_cast<int64_t>(h->size);
+    if (Region* r = h->region) {
+        if (--r->live == 0 && !r->open) free_region(r);
+        return;
+    }
     std::free(h);
 }
 
@@ -66,6 +166,14 @@ void* resize(void* p, size_t n) {
     Header* h = static_cast<Header*>(p) - 1;
     int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(h->size);
     if (grow > budget - in_use) return nullptr;
+    if (h->region) {
+        // An arena text moves to a block of its own.
+        void* moved = heap_block(n, false);
+        if (!moved) return nullptr;
+        std::memcpy(moved, p, std::min(n, h->size));
+        release(p);
+        return moved;
+    }
     auto* moved = static_cast<Header*>(std::realloc(h, sizeof(Header) + n));
     if (!moved) return nullptr;
     moved->size = n;
@@ -79,7 +187,7 @@ char* copy_text(const char* text) {
 
 char* copy_text(const char* text, size_t n) {
     size_t len = text ? strnlen(text, n) : 0;
-    auto* p = static_cast<char*>(alloc(len + 1));
+    char* p = take_text(len + 1);
     if (!p) return nullptr;
     if (len) std::memcpy(p, text, len);
     p[len] = '\0';

@@ -28,6 +28,19 @@ char* copy_text(const char* text);
 // A heap copy of at most n characters of the text, always NUL-terminated, or null.
 char* copy_text(const char* text, size_t n);
 
+// While a TextArena lives, copy_text() takes its blocks from a few large regions
+// instead of one heap block each (a database load copies tens of thousands of
+// texts).  The budget counts every text exactly as before; release() works on
+// them as on any block, and a region goes back to the host once none of its
+// texts is left.  expected_bytes sizes the first region.
+class TextArena {
+  public:
+    explicit TextArena(size_t expected_bytes);
+    ~TextArena();
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+};
+
 // Bytes left in the budget.
 int64_t free_bytes();
 // Bytes handed out and not yet released.

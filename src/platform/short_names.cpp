@@ -1,8 +1,9 @@
 #include "platform/short_names.h"
 
+#include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tv::platform {
 namespace {
@@ -65,15 +66,32 @@ Basis basis_of(std::string_view name) {
         b.base = dos_letters(rest.substr(0, dot), kBaseLength);
         b.ext = dos_letters(rest.substr(dot + 1), kExtLength);
     }
-    if (b.base.empty()) b.base = "_";
+    if (b.base.empty()) b.base.push_back('_');
     return b;
 }
 
-std::string with_tail(const Basis& b, int n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string name = b.base.substr(0, kBaseLength - tail.size()) + tail;
-    if (!b.ext.empty()) name += "." + b.ext;
+// A generated name: the basis cut to make room for a tail of `width` characters
+// ("~" and the digits of n), then the extension.
+std::string with_tail(const Basis& b, size_t width, int n) {
+    std::string name = b.base.substr(0, kBaseLength - width);
+    name += '~';
+    name += std::to_string(n);
+    if (!b.ext.empty()) {
+        name += '.';
+        name += b.ext;
+    }
     return name;
+}
+
+// Every basis whose first letters, tail width and extension are the same offers
+// the same candidates for that width, so the lowest tail not yet known to be taken
+// is kept per such key: each candidate is tried at most once per directory.
+std::string collision_key(const Basis& b, size_t width) {
+    std::string key = b.base.substr(0, kBaseLength - width);
+    key += static_cast<char>('0' + width);
+    key += '.';
+    key += b.ext;
+    return key;
 }
 
 }  // namespace
@@ -105,31 +123,81 @@ bool is_short_name(std::string_view name) {
     return !ext.empty() && ext.size() <= kExtLength && all_dos_chars(ext);
 }
 
-std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_names) {
-    std::vector<std::string> dos(sorted_names.size());
-    std::unordered_set<std::string> taken;
+namespace {
 
-    for (size_t i = 0; i < sorted_names.size(); ++i) {
-        std::string upper = upper_ascii(sorted_names[i]);
-        if (is_short_name(upper) && taken.insert(upper).second) dos[i] = std::move(upper);
+// The DOS names handed out so far: an open-addressing table of positions in the
+// answer, so that a folder of a million entries costs four bytes a slot.
+class TakenNames {
+  public:
+    TakenNames(const std::vector<ShortName>& dos, size_t count) : dos_(dos) {
+        size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        slots_.assign(capacity, 0);
+    }
+    bool contains(std::string_view name) const { return slots_[find(name)] != 0; }
+    // Enters the name at position i of the answer (already written there).
+    void add(size_t i) { slots_[find(dos_[i].data())] = static_cast<uint32_t>(i + 1); }
+
+  private:
+    size_t find(std::string_view name) const {
+        size_t mask = slots_.size() - 1;
+        for (size_t at = std::hash<std::string_view>{}(name)&mask;; at = (at + 1) & mask) {
+            uint32_t slot = slots_[at];
+            if (slot == 0 || dos_[slot - 1].data() == name) return at;
+        }
+    }
+    const std::vector<ShortName>& dos_;
+    std::vector<uint32_t> slots_;
+};
+
+void set_name(ShortName& out, std::string_view name) {
+    out.fill('\0');
+    name.copy(out.data(), std::min(name.size(), out.size() - 1));
+}
+
+}  // namespace
+
+void assign_short_names(size_t count, const std::function<std::string_view(size_t)>& name_at,
+                        std::vector<ShortName>& dos) {
+    dos.assign(count, ShortName{});
+    TakenNames taken(dos, count);
+    for (size_t i = 0; i < count; ++i) {
+        std::string upper = upper_ascii(name_at(i));
+        if (is_short_name(upper) && !taken.contains(upper)) {
+            set_name(dos[i], upper);
+            taken.add(i);
+        }
     }
 
-    // The next tail to try for each basis, so that many siblings on one basis
-    // do not test every lower tail again.
+    // The lowest free tail for each name, widths from "~1" to "~999999".
     std::unordered_map<std::string, int> next_tail;
-    for (size_t i = 0; i < sorted_names.size(); ++i) {
-        if (!dos[i].empty()) continue;
-        Basis b = basis_of(sorted_names[i]);
-        int& n = next_tail.try_emplace(b.base + "." + b.ext, 1).first->second;
-        for (; n <= kMaxTail; ++n) {
-            std::string candidate = with_tail(b, n);
-            if (taken.insert(candidate).second) {
-                dos[i] = std::move(candidate);
-                break;
+    for (size_t i = 0; i < count; ++i) {
+        if (dos[i][0] != '\0') continue;
+        Basis b = basis_of(name_at(i));
+        int first = 1;
+        for (size_t width = 2; dos[i][0] == '\0' && first <= kMaxTail; ++width, first *= 10) {
+            int last = std::min(first * 10 - 1, kMaxTail);
+            int& n = next_tail.try_emplace(collision_key(b, width), first).first->second;
+            for (; n <= last; ++n) {
+                std::string candidate = with_tail(b, width, n);
+                if (!taken.contains(candidate)) {
+                    set_name(dos[i], candidate);
+                    taken.add(i);
+                    break;
+                }
             }
         }
     }
-    return dos;
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_names) {
+    std::vector<ShortName> dos;
+    assign_short_names(
+        sorted_names.size(), [&](size_t i) -> std::string_view { return sorted_names[i]; }, dos);
+    std::vector<std::string> out;
+    out.reserve(dos.size());
+    for (const ShortName& d : dos) out.emplace_back(d.data());
+    return out;
 }
 
 }  // namespace tv::platform

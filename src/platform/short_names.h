@@ -2,6 +2,8 @@
 // that the catalogue's 8.3 records can name any host file.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +30,12 @@ bool is_short_name(std::string_view name);
 // set of host names always gets the same DOS names.  An entry that no tail can
 // name (more than 999999 siblings on one basis) gets an empty name.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_names);
+
+// A DOS name in place: at most 12 characters and a NUL; all NULs for none.
+using ShortName = std::array<char, 13>;
+// The same names for count host names given by position (name_at(i), bytewise
+// sorted), into dos: a folder of a million names costs some 20 bytes each.
+void assign_short_names(size_t count, const std::function<std::string_view(size_t)>& name_at,
+                        std::vector<ShortName>& dos);
 
 }  // namespace tv::platform

@@ -99,13 +99,19 @@ class EntrySource {
 
 }  // namespace
 
-void find_entries(const char* search_spec, EntryList& out) {
+bool find_entries(const char* search_spec, EntryList& out, size_t most) {
     out.clear();
     platform::DirSearch search;
     platform::FoundEntry e;
     uint8_t attrs = static_cast<uint8_t>(ScanDirs | hidden_bits());
-    for (bool found = search.first(search_spec, attrs, e); found; found = search.next(e))
+    for (bool found = search.first(search_spec, attrs, e); found; found = search.next(e)) {
+        if (out.size() == most) {
+            out = EntryList();
+            return false;
+        }
         out.push_back(e);
+    }
+    return true;
 }
 
 HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,

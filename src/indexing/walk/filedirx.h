@@ -27,9 +27,12 @@ HeapBlock filedirx(const char* search_spec, ScanKind kind, IndexMode mode);
 HeapBlock scan_label(const char* search_spec, IndexMode mode);
 // A directory's entries as find first / find next return them, files and
 // directories alike (hidden ones with "Index Hidden files"): the walk reads each
-// directory once for its files scan and its directories scan.
+// directory once for its files scan and its directories scan.  false (and out
+// empty) when there are more than `most`: a folder that large is searched by each
+// scan instead, which then looks only at the entries it reaches (the files scan
+// stops at the file limit).
 using EntryList = std::vector<platform::FoundEntry>;
-void find_entries(const char* search_spec, EntryList& out);
+bool find_entries(const char* search_spec, EntryList& out, size_t most);
 
 // The files, directories and names scans: see filedirx.  With entries, the scan
 // takes them instead of searching the directory again.

@@ -1,5 +1,6 @@
 #include "indexing/walk/tvlifl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,11 @@ namespace {
 
 // A level's work buffers hold "X:", the longest path kept, a backslash and "*.*".
 constexpr size_t kPathBuffer = 2 + kMaxSubdirPath + 1 + 3 + 1;
+// One search serves both scans of a folder of up to this many entries, or of as
+// many as the file table has room for; a larger folder is searched once per scan,
+// and the files scan then stops at the file limit (a million entries would take
+// 24 MB, and a stat each, before the first is used).
+constexpr size_t kFewestHeldEntries = 4096;
 
 void out_of_memory() {
     show_message("Out of memory in routine tvlifl", 0);
@@ -91,10 +97,12 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
 
     const bool listing = mode == IndexMode::Listing;
     EntryList entries;
-    find_entries(search_spec.get(), entries);
+    const size_t room = static_cast<size_t>(c.max_files - c.file_count);
+    const size_t most = std::max(kFewestHeldEntries, room);
+    const EntryList* held = find_entries(search_spec.get(), entries, most) ? &entries : nullptr;
     if (!directories_only) {
         uint16_t first = c.file_count;
-        HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, &entries);
+        HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, held);
         if (!files) return out_of_memory();
         if (c.limit_reached) return;
         if (!files.get()[0]) {
@@ -107,7 +115,7 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
         }
     }
 
-    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, &entries);
+    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, held);
     entries = EntryList();
     if (!dirs) return out_of_memory();
     const size_t path_len = std::strlen(path);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/settings.h"
@@ -14,6 +15,70 @@ void brackets(int delimiter, char& open, char& close) {
         open = kOpen[delimiter];
         close = kClose[delimiter];
     }
+}
+
+// Copies n characters as printable() gives them, eight at a time where none of
+// the eight is a control byte (comments are long and rarely hold one).
+void copy_printable(const char* from, size_t n, char* to) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        // A byte below 32 sets its high bit in this (bytes of 128 and more do not).
+        if (((word - kOnes * 32) & ~word & kHigh) == 0) {
+            std::memcpy(to + i, &word, 8);
+        } else {
+            for (size_t j = i; j < i + 8; ++j) to[j] = printable(from[j]);
+        }
+    }
+    for (; i < n; ++i) to[i] = printable(from[i]);
+}
+
+// Wraps the field's text from rest onwards into the entry's lines.  false when
+// from_prefix and the lines would reach the end of the text placed (the decisions
+// below depend on more of it than is there).
+bool wrap_field(EntryBuffer& e, size_t rest, int line_width, int indent, bool may_wrap,
+                bool from_prefix, int& ind, int& left, int& added, bool& own_line) {
+    bool split = false;  // this field has made a line break of its own
+    while (true) {
+        size_t blanks = rest;
+        while (blanks < e.text.size() && e.text[blanks] == ' ') ++blanks;
+        e.text.erase(rest, blanks - rest);
+        const int before = static_cast<int>(rest - e.line_start);
+        const int remaining = static_cast<int>(e.text.size() - rest);
+        const int room = line_width - before - ind;
+        if (from_prefix && remaining <= room) return false;
+        if (before + remaining + ind <= line_width) break;
+        if (!may_wrap || left <= 0) {
+            e.text.resize(rest + static_cast<size_t>(std::max(0, room)));
+            break;
+        }
+        int k = std::min(room, remaining - 1);
+        while (k >= 1 && e.text[rest + static_cast<size_t>(k)] != ' ') --k;
+        if (k >= 1) {
+            e.text[rest + static_cast<size_t>(k)] = kWrapMarker;
+            e.line_start = rest + static_cast<size_t>(k) + 1;
+            split = true;
+        } else if (!own_line && !split) {
+            // No blank in reach after other columns: the whole field moves down.
+            e.start_continuation(rest);
+            own_line = true;
+        } else if (room <= 0) {
+            // Every continuation line is as narrow as this one: nothing fits.
+            e.text.resize(rest);
+            break;
+        } else {
+            // One word longer than the line: split it at the line's end.
+            e.start_continuation(rest + static_cast<size_t>(room));
+            split = true;
+        }
+        rest = e.line_start;
+        ind = indent;
+        --left;
+        ++added;
+    }
+    return true;
 }
 
 }  // namespace
@@ -51,14 +116,10 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
 
     char open, close;
     brackets(delimiter, open, close);
-    size_t len = 0;
-    int field_length = 0;
-    if (!text || !*text) {
+    const bool empty = !text || !*text;
+    if (empty) {
         if (new_line || width == 0) return 0;
         open = close = 0;
-    } else {
-        len = std::strlen(text);
-        field_length = static_cast<int>(std::min<size_t>(len + (open ? 2 : 0), 1 << 20));
     }
 
     e.text += "  ";
@@ -76,57 +137,52 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
         ++added;
         own_line = true;
     }
-    if (width > 0) {
-        may_wrap = false;
-        field_length = width;
-    }
+    const bool fixed_width = width > 0;
+    if (fixed_width) may_wrap = false;
 
-    size_t rest = e.text.size();  // the start of the field's text not yet placed
-    if (len > 0) {
-        std::string piece;
-        if (open) piece += open;
-        for (size_t i = 0; i < len; ++i) piece += printable(text[i]);
-        if (close) piece += close;
-        piece.resize(static_cast<size_t>(field_length), ' ');
-        e.text += piece;
-    }
+    // A long text (comments run to 1,023 characters) is first placed from a prefix
+    // longer than all the lines left can show; should the lines reach the prefix's
+    // end (long runs of blanks), the whole text is placed instead.
+    const size_t prefix = static_cast<size_t>(left + 2) * static_cast<size_t>(line_width + 2);
+    size_t len = empty ? 0 : strnlen(text, prefix + 1);
+    bool from_prefix = !fixed_width && len > prefix;
+    if (!empty && !from_prefix) len = std::strlen(text);
 
-    bool split = false;  // this field has made a line break of its own
+    const size_t start = e.text.size(), start_line = e.line_start;
+    const int start_left = left, start_added = added, start_ind = ind;
+    const bool start_own_line = own_line;
     while (true) {
-        size_t blanks = rest;
-        while (blanks < e.text.size() && e.text[blanks] == ' ') ++blanks;
-        e.text.erase(rest, blanks - rest);
-        const int before = static_cast<int>(rest - e.line_start);
-        const int remaining = static_cast<int>(e.text.size() - rest);
-        const int room = line_width - before - ind;
-        if (before + remaining + ind <= line_width) break;
-        if (!may_wrap || left <= 0) {
-            e.text.resize(rest + static_cast<size_t>(std::max(0, room)));
-            break;
+        size_t rest = start;  // the start of the field's text not yet placed
+        if (len > 0) {
+            // The brackets and the text, cut or filled with blanks to the field's
+            // length (a prefix has no closing bracket: the lines end before it).
+            const size_t placed = from_prefix ? prefix : len;
+            const size_t total =
+                fixed_width
+                    ? static_cast<size_t>(width)
+                    : std::min<size_t>(placed + (open ? 1 : 0) + (close && !from_prefix ? 1 : 0),
+                                       1 << 20);
+            e.text.resize(rest + total, ' ');
+            char* out = e.text.data() + rest;
+            size_t n = 0;
+            if (open && n < total) out[n++] = open;
+            const size_t take = std::min(placed, total - n);
+            copy_printable(text, take, out + n);
+            n += take;
+            if (close && !from_prefix && n < total) out[n++] = close;
         }
-        int k = std::min(room, remaining - 1);
-        while (k >= 1 && e.text[rest + static_cast<size_t>(k)] != ' ') --k;
-        if (k >= 1) {
-            e.text[rest + static_cast<size_t>(k)] = kWrapMarker;
-            e.line_start = rest + static_cast<size_t>(k) + 1;
-            split = true;
-        } else if (!own_line && !split) {
-            // No blank in reach after other columns: the whole field moves down.
-            e.start_continuation(rest);
-            own_line = true;
-        } else if (room <= 0) {
-            // Every continuation line is as narrow as this one: nothing fits.
-            e.text.resize(rest);
+        if (wrap_field(e, rest, line_width, indent, may_wrap, from_prefix, ind, left, added,
+                       own_line))
             break;
-        } else {
-            // One word longer than the line: split it at the line's end.
-            e.start_continuation(rest + static_cast<size_t>(room));
-            split = true;
-        }
-        rest = e.line_start;
-        ind = indent;
-        --left;
-        ++added;
+        // The prefix ran out: start again with the whole text.
+        e.text.resize(start);
+        e.line_start = start_line;
+        left = start_left;
+        added = start_added;
+        ind = start_ind;
+        own_line = start_own_line;
+        from_prefix = false;
+        len = std::strlen(text);
     }
     return added;
 }

@@ -1,7 +1,8 @@
 // The layout of one entry of the file listing.
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "catalog/catalog.h"
 #include "core/settings.h"
@@ -18,10 +19,26 @@ void append_printable(std::string& out, const char* text) {
     for (const char* p = text; *p; ++p) out += printable(*p);
 }
 
-void append_format(std::string& out, const char* format, auto... values) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, values...);
-    append_printable(out, text);
+// Fields as printf's "%-Ns" (left) or "%Ns" would give them: never cut, filled
+// with blanks to the width.
+void append_padded(std::string& out, std::string_view text, size_t width, bool left) {
+    size_t fill = width > text.size() ? width - text.size() : 0;
+    if (!left) out.append(fill, ' ');
+    for (char c : text) out += printable(c);
+    if (left) out.append(fill, ' ');
+}
+
+// A number as "%Nu" (blank-filled) or "%0Nu" (zero-filled) would give it.
+void append_number(std::string& out, unsigned long value, size_t width, char fill = ' ') {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    size_t n = static_cast<size_t>(end - digits);
+    if (n < width) out.append(width - n, fill);
+    out.append(digits, n);
+}
+
+std::string_view field(const char* text, size_t size) {
+    return {text, strnlen(text, size)};
 }
 
 bool has_text(const char* t) {
@@ -32,29 +49,50 @@ bool has_text(const char* t) {
 void file_columns(const ListingState& st, std::string& out) {
     const Settings& s = settings();
     const FileRecord& f = *st.current.file;
-    char name[16];
-    if (s.file_name_style == 1)
-        std::snprintf(name, sizeof name, "%s.%s", f.name, f.ext);
-    else
-        std::snprintf(name, sizeof name, "%-9s%-3s", f.name, f.ext);
-    append_format(out, "%-12s", name);
+    std::string_view name = field(f.name, sizeof f.name), ext = field(f.ext, sizeof f.ext);
+    if (s.file_name_style == 1) {
+        size_t start = out.size();
+        append_padded(out, name, 0, true);
+        out += '.';
+        append_padded(out, ext, 0, true);
+        size_t used = out.size() - start;
+        if (used < 12) out.append(12 - used, ' ');
+    } else {
+        append_padded(out, name, 9, true);
+        append_padded(out, ext, 3, true);
+    }
     if (s.show_duplicate) {
         bool same = st.previous && std::strcmp(st.previous->name, f.name) == 0 &&
                     std::strcmp(st.previous->ext, f.ext) == 0;
         out += same ? '*' : ' ';
     }
-    if (s.show_size) append_format(out, "%8lu", static_cast<unsigned long>(f.size));
+    if (s.show_size) append_number(out, f.size, 8);
     if (!s.show_date) return;
+    out += "  ";
     if (s.date_style == kDateStyleMonthName) {
-        append_format(out, "  %2u-%.3s-%2u", date_day(f.date),
-                      month_abbreviation(date_month(f.date)), date_year(f.date) % 100);
+        append_number(out, static_cast<unsigned>(date_day(f.date)), 2);
+        out += '-';
+        const char* month = month_abbreviation(date_month(f.date));
+        append_padded(out, field(month, 3), 0, true);
+        out += '-';
+        append_number(out, static_cast<unsigned>(date_year(f.date) % 100), 2);
     } else {
         DateNumbers d = date_numbers(f.date);
-        append_format(out, "  %2u/%2u/%2u", d.first, d.second, d.third);
+        append_number(out, static_cast<unsigned>(d.first), 2);
+        out += '/';
+        append_number(out, static_cast<unsigned>(d.second), 2);
+        out += '/';
+        append_number(out, static_cast<unsigned>(d.third), 2);
     }
     if (!s.show_time) return;
-    append_format(out, "  %2u:%02u", time_hour(f.time), time_minute(f.time));
-    if (s.show_seconds) append_format(out, ":%02u", time_second(f.time));
+    out += "  ";
+    append_number(out, static_cast<unsigned>(time_hour(f.time)), 2);
+    out += ':';
+    append_number(out, static_cast<unsigned>(time_minute(f.time)), 2, '0');
+    if (s.show_seconds) {
+        out += ':';
+        append_number(out, static_cast<unsigned>(time_second(f.time)), 2, '0');
+    }
 }
 
 // The fixed columns of an .ID entry: "Volume label" and the disk name, or
@@ -157,7 +195,8 @@ int format_entry(ListingState& st) {
     if (st.volume_column) {
         std::string disk;
         append_printable(disk, st.current.disk ? st.current.disk->name : "");
-        append_format(e.text, "  %-11s", disk.c_str());
+        e.text += "  ";
+        append_padded(e.text, disk, 11, true);
     }
     if (e.text.size() > static_cast<size_t>(e.line_width))
         e.text.resize(static_cast<size_t>(e.line_width));

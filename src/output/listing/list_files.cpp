@@ -73,7 +73,7 @@ void write_entry(const std::string& text, int dest) {
         size_t stop = end == std::string::npos ? text.size() : end;
         size_t last = stop;
         while (last > start && text[last - 1] == ' ') --last;
-        for (size_t i = start; i < last; ++i) write_char(static_cast<unsigned char>(text[i]), dest);
+        write_chars(text.data() + start, last - start, dest);
         if (end == std::string::npos) return;
         newline(dest);
         write_spaces(t.left_margin + wrap_indentation(), dest);

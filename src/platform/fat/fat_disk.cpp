@@ -44,19 +44,7 @@ bool FatDisk::open(const std::string& path) {
     }
     path_ = path;
     size_ = static_cast<uint64_t>(st.st_size);
-    if (size_ <= kWholeImageLimit) {
-        whole_.reset(new uint8_t[size_]);
-        int64_t got = read_fully(fd, 0, whole_.get(), size_);
-        ::close(fd);
-        if (got < 0) {
-            record_critical_error(kReadFault);
-            return false;
-        }
-        // A file that shrank while it was read is as long as what was read.
-        size_ = static_cast<uint64_t>(got);
-        whole_loaded_ = true;
-        return true;
-    }
+    block_size_ = size_ <= kSmallImage ? kSmallBlock : kLargeBlock;
     fd_ = fd;
     return true;
 }
@@ -65,8 +53,8 @@ const std::vector<uint8_t>* FatDisk::block(uint64_t index) {
     auto found = blocks_.find(index);
     if (found != blocks_.end()) return &found->second;
     if (blocks_.size() >= kMaxCachedBlocks) blocks_.clear();
-    uint64_t start = index * kBlockSize;
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::min(kBlockSize, size_ - start)));
+    uint64_t start = index * block_size_;
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min(block_size_, size_ - start)));
     int64_t got = read_fully(fd_, start, bytes.data(), bytes.size());
     if (got != static_cast<int64_t>(bytes.size())) return nullptr;
     return &blocks_.emplace(index, std::move(bytes)).first->second;
@@ -78,17 +66,13 @@ bool FatDisk::read(uint64_t offset, void* out, size_t n) {
         return false;
     }
     auto* dest = static_cast<uint8_t*>(out);
-    if (whole_loaded_) {
-        if (n > 0) std::memcpy(dest, whole_.get() + offset, n);
-        return true;
-    }
     while (n > 0) {
-        const std::vector<uint8_t>* bytes = block(offset / kBlockSize);
+        const std::vector<uint8_t>* bytes = block(offset / block_size_);
         if (bytes == nullptr) {
             record_critical_error(kReadFault);
             return false;
         }
-        size_t within = static_cast<size_t>(offset % kBlockSize);
+        size_t within = static_cast<size_t>(offset % block_size_);
         size_t take = std::min(n, bytes->size() - within);
         std::memcpy(dest, bytes->data() + within, take);
         dest += take;
@@ -121,11 +105,7 @@ FatDisk::WriteResult FatDisk::write(uint64_t offset, const void* data, size_t n)
         blocks_.clear();  // the file may now hold part of the write
         return WriteResult::Failed;
     }
-    if (whole_loaded_) {
-        if (n > 0) std::memcpy(whole_.get() + offset, src, n);
-    } else {
-        blocks_.clear();
-    }
+    blocks_.clear();
     return WriteResult::Ok;
 }
 

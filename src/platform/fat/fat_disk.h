@@ -1,8 +1,9 @@
-// The bytes of a disk image file.  An image up to kWholeImageLimit bytes (every
-// floppy) is read into memory with one read when it is opened; a bigger one is read
-// in blocks as they are needed, and the blocks stay cached, since a tree walk reads
-// the same FAT and directory sectors again and again.  Writes go straight through to
-// the file (and the cached copy); the file is opened for writing only for them.
+// The bytes of a disk image file, read in blocks as they are needed; the blocks
+// stay cached, since a tree walk reads the same FAT and directory sectors again and
+// again.  Blocks are small for a small image (every floppy): a walk reads its boot
+// sector, FAT and directories, a few dozen sectors, not the whole disk, and an
+// indexing run opens the image more than once.  Writes go straight through to the
+// file (the cache is dropped); the file is opened for writing only for them.
 #pragma once
 
 #include <cstddef>
@@ -16,15 +17,13 @@ namespace tv::platform {
 
 class FatDisk {
   public:
-    static constexpr uint64_t kWholeImageLimit = 4 * 1024 * 1024;
-
     FatDisk() = default;
     ~FatDisk();
     FatDisk(const FatDisk&) = delete;
     FatDisk& operator=(const FatDisk&) = delete;
 
     // false when the file cannot be opened or is not a regular file ("Drive not
-    // ready" recorded: no disk to read) or a small image cannot be read ("Read fault").
+    // ready" recorded: no disk to read).
     bool open(const std::string& path);
     uint64_t size() const { return size_; }
 
@@ -39,16 +38,16 @@ class FatDisk {
     WriteResult write(uint64_t offset, const void* data, size_t n);
 
   private:
-    static constexpr uint64_t kBlockSize = 64 * 1024;
-    static constexpr size_t kMaxCachedBlocks = 512;
+    static constexpr uint64_t kSmallImage = 4 * 1024 * 1024;
+    static constexpr uint64_t kSmallBlock = 4 * 1024, kLargeBlock = 64 * 1024;
+    static constexpr size_t kMaxCachedBlocks = 1024;
 
     const std::vector<uint8_t>* block(uint64_t index);
 
     std::string path_;
     int fd_ = -1;
     uint64_t size_ = 0;
-    bool whole_loaded_ = false;
-    std::unique_ptr<uint8_t[]> whole_;  // left uninitialised: the read fills it
+    uint64_t block_size_ = kLargeBlock;
     std::unordered_map<uint64_t, std::vector<uint8_t>> blocks_;
 };
 

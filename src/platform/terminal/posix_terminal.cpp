@@ -34,6 +34,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr size_t kReadChunk = 4096;
+// The "DOS" stream is sent in writes of up to this many bytes; what is held is
+// sent before any wait for a key, on flush(), and when a look at the keyboard
+// comes this long after it was written.
+constexpr size_t kStreamBuffer = 16384;
+constexpr auto kStreamHoldLimit = std::chrono::milliseconds(20);
+// A look at the keyboard that does not wait (between the entries of a listing)
+// asks the device at most this often; a person cannot tell the difference, and a
+// poll(2) per entry would cost more than the entry.
+constexpr auto kLookInterval = std::chrono::milliseconds(4);
 
 constexpr char kEnterAlternateScreen[] = "\033[?1049h";
 // A terminal keeps the last tracking mode it knows: 1003 reports motion without a
@@ -81,7 +90,11 @@ class PosixTerminal final : public Terminal {
     void invalidate() override { renderer_.invalidate(); }
     void console_text(const char* bytes, size_t n) override;
     void console_control(const char* bytes, size_t n) override;
-    void beep() override { write_literal(kBell); }
+    void beep() override {
+        flush();
+        write_literal(kBell);
+    }
+    void flush() override;
     std::optional<InputEvent> read_input(int wait_ms) override;
     bool has_mouse() const override;
     void set_mouse_reporting(bool on) override;
@@ -113,7 +126,10 @@ class PosixTerminal final : public Terminal {
     DosStream dos_{charset_};
     KeyDecoder decoder_{charset_};
     std::string out_;
-    int columns_ = 0, rows_ = 0;  // the window's size, 0 when unknown
+    std::string stream_out_;  // "DOS" stream bytes not yet written
+    Clock::time_point stream_held_since_;
+    Clock::time_point last_look_;  // the last time a look without waiting asked the device
+    int columns_ = 0, rows_ = 0;   // the window's size, 0 when unknown
 
     bool alternate_screen_ = false;
     bool mouse_on_ = false;
@@ -141,6 +157,7 @@ PosixTerminal::PosixTerminal() {
 }
 
 PosixTerminal::~PosixTerminal() {
+    flush();
     if (!suspended_) tty_restore::restore();
     tty_restore::arm(false);
     wake_signals::remove();
@@ -202,6 +219,7 @@ void PosixTerminal::redraw_now() {
 
 void PosixTerminal::present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
                             Palette palette) {
+    flush();
     take_signals();  // this frame is the redraw
     if (out_tty_ && !alternate_screen_) {
         alternate_screen_ = true;
@@ -221,10 +239,16 @@ void PosixTerminal::present(const Cell* cells, int width, int height, int cursor
 void PosixTerminal::write_stream(void (DosStream::*part)(const char*, size_t, std::string&),
                                  const char* bytes, size_t n) {
     dos_.set_line_feed_adds_return(out_tty_ && raw_output_);
-    out_.clear();
-    (dos_.*part)(bytes, n, out_);
-    write_all(out_);
+    if (stream_out_.empty()) stream_held_since_ = Clock::now();
+    (dos_.*part)(bytes, n, stream_out_);
+    if (stream_out_.size() >= kStreamBuffer) flush();
     stream_written_ = true;
+}
+
+void PosixTerminal::flush() {
+    if (stream_out_.empty()) return;
+    write_all(stream_out_);
+    stream_out_.clear();
 }
 
 void PosixTerminal::console_text(const char* bytes, size_t n) {
@@ -263,7 +287,13 @@ void PosixTerminal::read_available() {
 }
 
 std::optional<InputEvent> PosixTerminal::read_input(int wait_ms) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(wait_ms);
+    const Clock::time_point now = Clock::now();
+    // A look at the keyboard while the program works on leaves the stream held a
+    // little longer; a wait shows everything first.
+    if (wait_ms != 0 || now - stream_held_since_ >= kStreamHoldLimit) flush();
+    const bool recent_look = wait_ms == 0 && now - last_look_ < kLookInterval;
+    if (wait_ms == 0 && !recent_look) last_look_ = now;
+    const Clock::time_point deadline = now + std::chrono::milliseconds(wait_ms);
     const auto esc_wait = std::chrono::milliseconds(KeyDecoder::kEscWaitMs);
     for (;;) {
         if (take_signals()) redraw_now();
@@ -276,6 +306,7 @@ std::optional<InputEvent> PosixTerminal::read_input(int wait_ms) {
             partial_since_ = Clock::now();
         }
         if (status == KeyDecoder::Status::Event) return event;
+        if (recent_look && status == KeyDecoder::Status::Nothing) return std::nullopt;
 
         if (input_ended_ && status == KeyDecoder::Status::Nothing && wait_ms < 0 && !hung_up_) {
             // No key will ever come: end as a hung-up terminal ends.
@@ -312,6 +343,7 @@ bool PosixTerminal::has_mouse() const {
 
 void PosixTerminal::set_mouse_reporting(bool on) {
     if (!has_mouse()) return;
+    flush();
     mouse_on_ = on;
     if (on) {
         tty_restore::set_mouse_reporting(true);
@@ -330,6 +362,7 @@ bool PosixTerminal::get_raw_output(bool& raw) {
 }
 
 bool PosixTerminal::set_raw_output(bool raw) {
+    flush();  // the held bytes were made for the mode in effect
     if (!out_tty_ || !tty_modes::set_output_processing(kOut, !raw)) return false;
     raw_output_ = raw;
     return true;
@@ -337,6 +370,7 @@ bool PosixTerminal::set_raw_output(bool raw) {
 
 void PosixTerminal::suspend() {
     if (suspended_) return;
+    flush();
     tty_restore::restore();
     suspended_ = true;
 }

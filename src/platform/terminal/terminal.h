@@ -45,6 +45,9 @@ class Terminal {
     // A text written through the prompt route while video memory is in use: it is
     // already in the cells; a terminal may announce it for screen readers.
     virtual void announce(const char* /*bytes*/, size_t /*n*/) {}
+    // The "DOS" stream may be held and sent in large writes; this sends what is
+    // held.  A wait for a key and a frame send it first anyway.
+    virtual void flush() {}
 
     // The bell.
     virtual void beep() = 0;

@@ -90,6 +90,10 @@ TEST_F(CommandLineTest, DriveOptionsComeFirst) {
     EXPECT_EQ(platform::drive_mapping('A'), "/tmp");
     EXPECT_EQ(platform::drive_mapping('B'), "/x/*.img");
     EXPECT_EQ(program().config_name, "/w/CNF.CNF");
+    EXPECT_TRUE(banner_pause_requested());
+    run({"--no-pause", "CNF"});
+    EXPECT_FALSE(banner_pause_requested());
+    EXPECT_EQ(program().config_name, "/w/CNF.CNF");
     int status = 0;
     EXPECT_FALSE(read_command_line({"tallyvol", "--drive", "1=/tmp"}, status));
     EXPECT_EQ(status, 2);

@@ -89,6 +89,43 @@ TEST_F(LoadTest, MergingAFileIntoItselfDoublesEveryDisk) {
     EXPECT_EQ(catalog().file_table[6].parent, 5);  // the second member's archive
 }
 
+// The texts of a load count against the budget byte for byte as heap copies of
+// each would: the load fits in exactly that many bytes (and its stream buffer),
+// and one byte less gives "Out of memory" and leaves an empty catalogue.
+TEST_F(LoadTest, TheBudgetHoldsExactlyTheLoadedTexts) {
+    int a = test::add_test_disk("A");
+    int docs = test::add_test_subdir(a, "\\DOCS");
+    for (int i = 0; i < 150; ++i)
+        test::add_test_file(a, docs, ("F" + std::to_string(i)).c_str(), "TXT", 1, 0, 0,
+                            std::string(static_cast<size_t>(i % 50 + 1), 'c').c_str(),
+                            i % 3 ? "cat" : nullptr);
+    int64_t texts = 0;
+    const Catalog& c = catalog();
+    for (uint16_t i = 0; i < c.subdir_count; ++i) texts += std::strlen(c.subdir_paths[i]) + 1;
+    for (uint16_t i = 0; i < c.file_count; ++i) {
+        const FileRecord& f = c.file_table[i];
+        if (f.comment) texts += std::strlen(f.comment) + 1;
+        if (f.category) texts += std::strlen(f.category) + 1;
+    }
+    std::string path = save_and_clear("BUDGET.DIR");
+    // Everything but the Root entry made after clearing, which the load replaces.
+    const int64_t base = mem::used_bytes() - static_cast<int64_t>(std::strlen("Root") + 1);
+    const int64_t needed = texts + 2048;
+
+    mem::set_budget(base + needed - 1);
+    term->push_key(' ');
+    load(path);
+    EXPECT_TRUE(screen_has("Out of memory in routine gettvl"));
+    EXPECT_EQ(catalog().file_count, 0);
+    EXPECT_EQ(catalog().subdir_count, 1);
+
+    mem::set_budget(base + needed);
+    load(path);
+    EXPECT_EQ(catalog().file_count, 150);
+    EXPECT_EQ(mem::used_bytes(), base + texts);
+    mem::set_budget(mem::default_budget());
+}
+
 TEST_F(LoadTest, NoToMergeAndNoToDiscardingUnsavedDataChangesNothing) {
     std::string ab = two_disk_file();
     test::add_test_disk("MINE");

@@ -137,6 +137,24 @@ TEST_F(WalkTree, LimitsStopTheWalkAndKeepWhatWasCommitted) {
         EXPECT_EQ(catalog().subdir_paths[i], nullptr);
 }
 
+// A folder of more entries than the file table has room for is searched by each
+// scan: its files and its subdirectories are found just the same, in order.
+TEST_F(WalkTree, AFolderOfManyEntriesIsWalkedLikeASmallOne) {
+    settings().make_id_entries = 0;
+    test::make_tables(3100, 1300, 20);
+    for (int i = 0; i < 3000; ++i) tree.file("big/f" + std::to_string(10000 + i) + ".txt");
+    for (int i = 0; i < 1200; ++i) tree.dir("big/d" + std::to_string(10000 + i));
+    tree.file("big/d10600/inner.txt");
+    keys(std::string(100, ' '));  // the More prompts of the empty folders' lines
+    walk();
+    Lines records = test::record_lines();
+    ASSERT_EQ(records.size(), 3001u);
+    EXPECT_EQ(records.front(), "F10000.TXT \\BIG");
+    EXPECT_EQ(records[2999], "F12999.TXT \\BIG");
+    EXPECT_EQ(records.back(), "INNER.TXT \\BIG\\D10600");
+    EXPECT_EQ(test::subdir_lines().size(), 1201u);
+}
+
 // The database file holds paths of at most 254 characters: the walk does not go
 // below a directory whose path would be longer, says so, and goes on.
 TEST_F(WalkTree, PathsTooLongForTheDatabaseAreNotEntered) {

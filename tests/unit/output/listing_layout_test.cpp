@@ -164,6 +164,11 @@ TEST_F(LayoutTest, TextFieldsWrapAtTheLastBlankThatFits) {
     s.show_comment = 1;
     s.comments_first = 1;  // the fixed width is the first text's
     output_target().line_width = 40;
+    // Blanks running on past what the lines can show, then more text.
+    const std::string blank_run =
+        "alpha" + std::string(200, ' ') + "omega " + std::string(100, 'z');
+    const std::string blank_run_shown =
+        "README   TXT  alpha" + std::string(21, ' ') + "|omega|" + std::string(40, 'z');
     struct Case {
         const char* name;
         int max_lines, indent, width;
@@ -198,6 +203,10 @@ TEST_F(LayoutTest, TextFieldsWrapAtTheLastBlankThatFits) {
          "a\x01"
          "b\fc\td\ne\x1b",
          "README   TXT  a?b?c?d?e?", 1},
+        {"a control byte after clean runs; bytes from 127 up stay", 2, 0, 0, false,
+         "plain text!\x02 more\x7f\x80", "README   TXT  plain text!? more\x7f\x80", 1},
+        {"a run of blanks longer than the lines", 2, 0, 0, false, blank_run.c_str(),
+         blank_run_shown.c_str(), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

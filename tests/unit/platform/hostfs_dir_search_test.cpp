@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/drives.h"
+#include "platform/short_names.h"
 #include "support/hostfs_temp_tree.h"
 
 namespace tv::platform {
@@ -156,6 +158,39 @@ TEST_F(DirSearchHost, UnreadableDirectoriesAnswerNothing) {
         tree_.set_mode("folder", 0);
         EXPECT_FALSE(s.first("A:\\FOLDER\\*.*", kAll, e));
     }
+}
+
+// A folder whose names take more than one of the name list's chunks, searched on
+// a drive and by host path: every entry under the name a whole-folder assignment
+// gives it, in host-name order.
+TEST(DirSearchLargeFolder, EveryNameOfAFolderOfLongNames) {
+    test::TempTree tree;
+    std::vector<std::string> host;
+    for (int i = 0; i < 5000; ++i) {
+        std::string name = std::string(220, 'n') + std::to_string(100000 + i) + ".text";
+        tree.file("big/" + name);
+        host.push_back(name);
+    }
+    std::sort(host.begin(), host.end());
+    std::vector<std::string> expected = assign_short_names(host);
+    map_drive('B', tree.root());
+    EXPECT_EQ(names_of(search("B:\\BIG\\*.*", 0)),
+              std::vector<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(names_of(search(tree.path("big") + "/*.*", 0)), expected);
+    unmap_all_drives();
+}
+
+// Entries are looked at as the search reaches them: one removed meanwhile is not
+// found, and the search goes on past it.
+TEST_F(DirSearchHost, AnEntryRemovedDuringTheSearchIsPassedOver) {
+    DirSearch s;
+    FoundEntry e;
+    ASSERT_TRUE(s.first("A:\\*.TXT", 0, e));
+    EXPECT_STREQ(e.name, "LOCKED.TXT");
+    ASSERT_EQ(unlink(tree_.path("old.txt").c_str()), 0);
+    ASSERT_TRUE(s.next(e));
+    EXPECT_STREQ(e.name, "PLAIN.TXT");
+    EXPECT_FALSE(s.next(e));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host_name_sets.h"
 #include "platform/short_names.h"
 
 namespace tv::platform {
@@ -85,6 +86,17 @@ TEST(ShortNames, ValidShortNameRules) {
           Row{"A.XYZW", false}, Row{"A.", false}, Row{".A", false}, Row{"A.B.C", false},
           Row{"a.txt", false}, Row{"A B", false}, Row{"A+B", false}, Row{"", false}})
         EXPECT_EQ(is_short_name(r.name), r.valid) << r.name;
+}
+
+// The DOS names of 100,000 generated host names, digested when the names were made
+// by probing every tail from ~1 upwards: a faster assignment must give the same.
+TEST(ShortNames, LargeDirectoriesKeepTheirNames) {
+    std::vector<std::vector<std::string>> dos;
+    for (const auto& dir : test::generated_directories()) {
+        dos.push_back(assign_short_names(dir));
+        EXPECT_EQ(std::count(dos.back().begin(), dos.back().end(), ""), 0);
+    }
+    EXPECT_EQ(test::names_digest(dos), 0x36da09856297473dULL);
 }
 
 }  // namespace

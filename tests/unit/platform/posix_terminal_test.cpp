@@ -96,8 +96,11 @@ class PtyChild {
     std::string output_;
 };
 
+// The stream is held until a wait for a key or a flush: the child then pauses
+// without the terminal, so it sends its words at once.
 void say(Terminal& t, const std::string& text) {
     t.console_control(text.data(), text.size());
+    t.flush();
 }
 
 std::string hex(uint16_t key) {
