@@ -11,9 +11,14 @@ JOBS      ?= $(shell nproc)
 # Packages needed to build and run (command:package).
 BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
                  /usr/include/gtest/gtest.h:libgtest-dev \
-                 /usr/include/benchmark/benchmark.h:libbenchmark-dev
+                 /usr/include/benchmark/benchmark.h:libbenchmark-dev \
+                 pkg-config:pkgconf \
+                 /usr/include/archive.h:libarchive-dev \
+                 /usr/include/cdio/iso9660.h:libiso9660-dev
 # Further packages the end-to-end tests drive.
-TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools
+TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools \
+                 bsdtar:libarchive-tools lsar:unar xorriso:xorriso isoinfo:genisoimage \
+                 7z:p7zip-full gcab:gcab /usr/bin/identify:imagemagick
 
 .PHONY: all build run test test-unit sanitize bench packages test-packages fuzz-packages \
         fuzz-build fuzz fuzz-smoke clean format

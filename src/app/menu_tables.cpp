@@ -403,7 +403,7 @@ std::array<MenuTable, kMenuCount> build_tables() {
         -28,
         0,
         28,
-        11,
+        18,
         13,
         {
             linked(choice("ARC", 'C', -19, 3, -11, 13, sw[kRowArc], kArchiveChoices), 1, 2, 1, 7),
@@ -418,7 +418,18 @@ std::array<MenuTable, kMenuCount> build_tables() {
             linked(choice("SDN", 'D', 4, 6, 11, 13, sw[kRowSdn], kArchiveChoices), 9, 11, 4, 10),
             linked(choice("ZIP", 'Z', 4, 7, 11, 13, sw[kRowZip], kArchiveChoices), 10, 12, 5, 11),
             linked(choice("ZOO", 'O', 4, 8, 11, 13, sw[kRowZoo], kArchiveChoices), 11, 13, 6, 12),
-            linked(back("Return to indexing configuration menu", -21, 10), 6, 13, 13, 13),
+            linked(back("Return to indexing configuration menu", -21, 10), 6, 14, 13, 13),
+            // Beyond the first thirteen: the formats listed through libarchive, their hot
+            // keys the digits (the letters of their names are taken).
+            linked(yes_no("1 TAR", '1', -19, 12, -4, sw[kRowTar]), 13, 15, 14, 19),
+            linked(yes_no("2 TGZ, TAR.GZ", '2', -19, 13, -4, sw[kRowTgz]), 14, 16, 15, 20),
+            linked(yes_no("3 TBZ, TAR.BZ2", '3', -19, 14, -4, sw[kRowTbz]), 15, 17, 16, 21),
+            linked(yes_no("4 TXZ, TAR.XZ", '4', -19, 15, -4, sw[kRowTxz]), 16, 18, 17, 22),
+            linked(yes_no("5 TAR.ZST", '5', -19, 16, -4, sw[kRowZst]), 17, 18, 18, 22),
+            linked(yes_no("6 7Z", '6', 4, 12, 11, sw[kRow7z]), 13, 20, 14, 19),
+            linked(yes_no("7 RAR", '7', 4, 13, 11, sw[kRowRar]), 19, 21, 15, 20),
+            linked(yes_no("8 CAB", '8', 4, 14, 11, sw[kRowCab]), 20, 22, 16, 21),
+            linked(yes_no("9 ISO", '9', 4, 15, 11, sw[kRowIso]), 21, 22, 17, 22),
         }};
 
     t[kGraphicsMenu] = {kGraphicsMenu,
@@ -428,7 +439,7 @@ std::array<MenuTable, kMenuCount> build_tables() {
                         -25,
                         0,
                         25,
-                        9,
+                        13,
                         5,
                         {
                             yes_no("BMP", 'B', -17, 3, 17, sw[kRowBmp]),
@@ -436,6 +447,9 @@ std::array<MenuTable, kMenuCount> build_tables() {
                             yes_no("PCX", 'P', -17, 5, 17, sw[kRowPcx]),
                             yes_no("TIF", 'T', -17, 6, 17, sw[kRowTif]),
                             back("Return to indexing configuration menu", -21, 8),
+                            // Beyond the first five.
+                            yes_no("PNG", 'N', -17, 10, 17, sw[kRowPng]),
+                            yes_no("JPG, JPEG", 'J', -17, 11, 17, sw[kRowJpg]),
                         }};
 
     t[kScreenMenu] = {

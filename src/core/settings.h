@@ -36,6 +36,20 @@ enum ArchiveRow : int {
     kRowPcx,
     kRowTif,
     kRowHyp,
+    // Beyond the first sixteen, one switch per format: today's archives, listed
+    // through libarchive, and today's pictures.  Stored after the first sixteen in
+    // the configuration file.
+    kRowTar,
+    kRowTgz,  // .TGZ and .TAR.GZ
+    kRowTbz,  // .TBZ and .TAR.BZ2
+    kRowTxz,  // .TXZ and .TAR.XZ
+    kRowZst,  // .TAR.ZST
+    kRow7z,
+    kRowRar,
+    kRowCab,
+    kRowIso,
+    kRowPng,
+    kRowJpg,  // .JPG and .JPEG
     kArchiveRows
 };
 
@@ -105,7 +119,8 @@ struct Settings {
     uint16_t ignore_archive_ext = 0;      // "Ignore archive extension when copying comments"
 
     // Archive and graphics extension switches, by ArchiveRow.
-    uint16_t archive_switch[kArchiveRows] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    uint16_t archive_switch[kArchiveRows] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
     // Numbers and choices, in configuration-file order.
     uint16_t archive_width = 0;                // "Field width for Archive name"

@@ -13,12 +13,38 @@
 namespace tv {
 
 const ReaderRow reader_table[kReaderRows] = {
-    {"ARC", arcadd, kRowArc}, {"ARK", arcadd, kRowArk}, {"LBR", lbradd, kRowLbr},
-    {"LZH", lzhadd, kRowLzh}, {"LZS", lzhadd, kRowLzs}, {"PAK", arcadd, kRowPak},
-    {"PKA", arcadd, kRowPka}, {"ZIP", zipadd, kRowZip}, {"ZOO", zooadd, kRowZoo},
-    {"A??", arjadd, kRowArj}, {"GIF", gifadd, kRowGif}, {"SDN", arcadd, kRowSdn},
-    {"BMP", bmpadd, kRowBmp}, {"PCX", pcxadd, kRowPcx}, {"TIF", tifadd, kRowTif},
+    {"ARC", arcadd, kRowArc},
+    {"ARK", arcadd, kRowArk},
+    {"LBR", lbradd, kRowLbr},
+    {"LZH", lzhadd, kRowLzh},
+    {"LZS", lzhadd, kRowLzs},
+    {"PAK", arcadd, kRowPak},
+    {"PKA", arcadd, kRowPka},
+    {"ZIP", zipadd, kRowZip},
+    {"ZOO", zooadd, kRowZoo},
+    {"A??", arjadd, kRowArj},
+    {"GIF", gifadd, kRowGif},
+    {"SDN", arcadd, kRowSdn},
+    {"BMP", bmpadd, kRowBmp},
+    {"PCX", pcxadd, kRowPcx},
+    {"TIF", tifadd, kRowTif},
     {"HYP", hypadd, kRowHyp},
+    // Beyond the first sixteen.
+    {"TAR", taradd, kRowTar},
+    {"TGZ", taradd, kRowTgz},
+    {"GZ", compressed_taradd, kRowTgz},
+    {"TBZ", taradd, kRowTbz},
+    {"BZ2", compressed_taradd, kRowTbz},
+    {"TXZ", taradd, kRowTxz},
+    {"XZ", compressed_taradd, kRowTxz},
+    {"ZST", compressed_taradd, kRowZst},
+    {"7Z", sevenzipadd, kRow7z},
+    {"RAR", raradd, kRowRar},
+    {"CAB", cabadd, kRowCab},
+    {"ISO", isoadd, kRowIso},
+    {"PNG", pngadd, kRowPng},
+    {"JPG", jpgadd, kRowJpg},
+    {"JPE", jpgadd, kRowJpg},
 };
 
 int reader_switch(const ReaderRow& row) {

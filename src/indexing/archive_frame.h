@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/records.h"
+#include "core/settings.h"
 #include "platform/file.h"
 
 namespace tv {
@@ -26,7 +27,9 @@ struct ReaderRow {
     int row;  // ArchiveRow: index of the row's switch in the settings
 };
 
-constexpr int kReaderRows = 16;
+// The first sixteen rows, then the rows of today's formats (some formats have two
+// extensions, each a row, under one switch).
+constexpr int kReaderRows = 31;
 extern const ReaderRow reader_table[kReaderRows];
 
 // The switch of a row ("Only comments" is 2).
@@ -71,5 +74,14 @@ void gifadd(const char* search_spec, const char* name, int switch_value);
 void bmpadd(const char* search_spec, const char* name, int switch_value);
 void pcxadd(const char* search_spec, const char* name, int switch_value);
 void tifadd(const char* search_spec, const char* name, int switch_value);
+// Listed through libarchive (library_archive_reader.cpp).
+void taradd(const char* search_spec, const char* name, int switch_value);
+void compressed_taradd(const char* search_spec, const char* name, int switch_value);
+void sevenzipadd(const char* search_spec, const char* name, int switch_value);
+void raradd(const char* search_spec, const char* name, int switch_value);
+void cabadd(const char* search_spec, const char* name, int switch_value);
+void isoadd(const char* search_spec, const char* name, int switch_value);
+void pngadd(const char* search_spec, const char* name, int switch_value);
+void jpgadd(const char* search_spec, const char* name, int switch_value);
 
 }  // namespace tv

@@ -14,6 +14,7 @@
 #include "platform/fat/fat_image.h"
 #include "platform/host_path.h"
 #include "platform/host_volume.h"
+#include "platform/iso/iso_image.h"
 
 namespace tv::platform {
 namespace {
@@ -206,6 +207,8 @@ Volume* drive_volume(char letter) {
     d->volume.reset();
     if (S_ISDIR(st.st_mode))
         d->volume = std::make_unique<HostVolume>(path);
+    else if (is_iso9660_image(path))
+        d->volume = open_iso_image(path);
     else
         d->volume = open_fat_image(path);
     // An unreadable image is a disk DOS cannot read; the image reader usually

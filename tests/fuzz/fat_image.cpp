@@ -1,5 +1,6 @@
-// The FAT image reader on any bytes: the image as drive A, its label and space,
-// every directory searched and every file read to its end.
+// The disk image readers (FAT, and ISO 9660 by its descriptor) on any bytes: the
+// image as drive A, its label and space, every directory searched and every file
+// read to its end.
 #include <string>
 
 #include "fuzz_world.h"

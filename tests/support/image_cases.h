@@ -28,6 +28,14 @@ inline constexpr ImageCase kImageCases[] = {
     {tifadd, "TIFBILEV.TIF", "5x3x2, monochrome"},
     {tifadd, "TIFMM.TIF", "6x2x2"},
     {tifadd, "TIFGRAY.TIF", "3x5x256, monochrome"},
+    {pngadd, "RGB8.PNG", "7x5x16777216"},
+    {pngadd, "RGBA16.PNG", "3x2x0"},  // 64 bits per pixel: no 64-bit count holds 2^64
+    {pngadd, "PAL4.PNG", "6x9x16"},   // a palette picture counts its index depth
+    {pngadd, "GRAY1.PNG", "9x2x2"},
+    {pngadd, "GRAYA8.PNG", "4x4x65536"},
+    {jpgadd, "BASE.JPG", "9x4x16777216"},
+    {jpgadd, "PROG.JPG", "33x17x256"},  // progressive, its frame after the tables
+    {jpgadd, "CMYK.JPG", "5x6x4294967296"},
 };
 
 // Each reader's text after the directory and name when the file does not fit.
@@ -35,6 +43,8 @@ inline const char* corrupted_text(ArchiveReader reader) {
     if (reader == gifadd) return " is corrupted or not a GIF image\n";
     if (reader == bmpadd) return " is corrupted or not a WIN-3 or OS/2 BMP image\n";
     if (reader == pcxadd) return " is corrupted or not a PCX image\n";
+    if (reader == pngadd) return " is corrupted or not a PNG image\n";
+    if (reader == jpgadd) return " is corrupted or not a JPEG image\n";
     return " is corrupted or not a TIF image\n";
 }
 
@@ -42,6 +52,8 @@ inline const char* reader_name(ArchiveReader reader) {
     if (reader == gifadd) return "gifadd";
     if (reader == bmpadd) return "bmpadd";
     if (reader == pcxadd) return "pcxadd";
+    if (reader == pngadd) return "pngadd";
+    if (reader == jpgadd) return "jpgadd";
     return "tifadd";
 }
 

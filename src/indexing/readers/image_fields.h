@@ -54,6 +54,17 @@ constexpr uint32_t le32_at(const Header<N>& h) {
     return le32(h.data() + Off);
 }
 
+template <size_t Off, size_t N>
+constexpr uint16_t be16_at(const Header<N>& h) {
+    static_assert(Off + 2 <= N, "field outside the header");
+    return be16(h.data() + Off);
+}
+template <size_t Off, size_t N>
+constexpr uint32_t be32_at(const Header<N>& h) {
+    static_assert(Off + 4 <= N, "field outside the header");
+    return be32(h.data() + Off);
+}
+
 // Whether the header holds the characters of text (without its NUL) at Off.
 template <size_t Off, size_t N, size_t L>
 bool text_at(const Header<N>& h, const char (&text)[L]) {
@@ -73,6 +84,11 @@ template <size_t Off, size_t N>
 constexpr uint32_t u32_at(const Header<N>& h, ByteOrder order) {
     static_assert(Off + 4 <= N, "field outside the header");
     return order == ByteOrder::Little ? le32(h.data() + Off) : be32(h.data() + Off);
+}
+
+// 2^bits as a 64-bit count; a depth whose count no 64-bit number holds gives 0.
+constexpr long long colour_count(unsigned bits) {
+    return bits < 63 ? 1LL << bits : 0;
 }
 
 // Widths and heights are shown as the signed 16-bit numbers the format's fields

@@ -81,4 +81,10 @@ void zoo_members(platform::File& file, const ArchiveJob& job);
 void lbr_members(platform::File& file, const ArchiveJob& job);
 void hyper_members(platform::File& file, const ArchiveJob& job);
 
+// The formats listed through libarchive.  CompressedTar is a TAR archive found by
+// its compression's extension alone (.GZ, .BZ2, ...): a file that holds none is
+// left without a message.
+enum class LibraryFormat { Tar, CompressedTar, SevenZip, Rar, Cab, Iso };
+void library_members(platform::File& file, const ArchiveJob& job, LibraryFormat format);
+
 }  // namespace tv::readers

@@ -113,8 +113,9 @@ TEST_F(ConfigTest, TheFileLayoutByteForByte) {
     EXPECT_EQ(b[flags + 44], '\0');
     size_t switches = flags + 45;
     EXPECT_EQ(b[switches + kRowZip], 'M');
-    EXPECT_EQ(b[switches + 16], '\0');
-    size_t numbers = switches + 17;
+    // The sixteen switches of the original table, then those of today's formats.
+    EXPECT_EQ(b[switches + kArchiveRows], '\0');
+    size_t numbers = switches + kArchiveRows + 1;
     EXPECT_EQ(b[numbers], 'V');
     EXPECT_EQ(b.substr(numbers + 22 * 3, 3), "V\xFF\xFF");  // "AX value for BIOS call"
     EXPECT_EQ(b[numbers + 39 * 3], '\0');
@@ -146,10 +147,31 @@ TEST_F(ConfigTest, ShorterAndLongerFlagSectionsLoad) {
     EXPECT_EQ(settings().archive_switch[0], 1);  // the 45th byte was skipped, not read as a switch
 }
 
+// A file with only the sixteen switches of the original table (as earlier
+// versions wrote it) loads: today's formats keep their defaults, and every later
+// section is read where it lies.
+TEST_F(ConfigTest, AFileWithSixteenSwitchesLoads) {
+    settings().archive_switch[kRowZip] = kSwitchOnlyComments;
+    settings().bios_ax = 1234;
+    ASSERT_TRUE(write_configuration_file(path()));
+    std::string b = test::read_bytes(path());
+    size_t switches = 13 + 26 + 45;
+    b.erase(switches + 16, kArchiveRows - 16);
+    test::write_bytes(path(), b);
+    reset_settings();
+    settings().archive_switch[kRowTar] = 0;
+    settings().archive_switch[kRowJpg] = 0;
+    EXPECT_EQ(load(path()), 0);
+    EXPECT_EQ(settings().archive_switch[kRowZip], kSwitchOnlyComments);
+    EXPECT_EQ(settings().archive_switch[kRowTar], 0);  // not in the file: left as it was
+    EXPECT_EQ(settings().archive_switch[kRowJpg], 0);
+    EXPECT_EQ(settings().bios_ax, 1234);
+}
+
 TEST_F(ConfigTest, ValuesNoMenuCouldStoreAreBroughtBackInRange) {
     ASSERT_TRUE(write_configuration_file(path()));
     std::string b = test::read_bytes(path());
-    size_t numbers = 13 + 26 + 45 + 17;
+    size_t numbers = 13 + 26 + 45 + kArchiveRows + 1;
     auto set_number = [&](int i, uint16_t v) {
         b[numbers + 3 * static_cast<size_t>(i) + 1] = static_cast<char>(v & 0xFF);
         b[numbers + 3 * static_cast<size_t>(i) + 2] = static_cast<char>(v >> 8);

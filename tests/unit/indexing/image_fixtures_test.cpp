@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -77,6 +78,17 @@ std::string expected_from(const test::ImageCase& c, const Identified& id) {
     } else if (c.reader == pcxadd) {
         text += "x" + (entries.empty() ? std::string("0") : entries);
         if (type == "Grayscale") text += ", grayscale";
+    } else if (c.reader == pngadd) {
+        // "3 (Indexed)" -> 3; the channels PNG gives each colour type.
+        int type_code = std::stoi(id.get("png:IHDR.color_type"));
+        int channels[] = {1, 0, 3, 1, 2, 0, 4};
+        int bits = std::stoi(id.get("png:IHDR.bit_depth")) * channels[type_code];
+        text += "x" + std::to_string(bits < 63 ? 1LL << bits : 0);
+    } else if (c.reader == jpgadd) {
+        // One sampling factor per component: "1x1,1x1,1x1".
+        std::string factors = id.get("jpeg:sampling-factor");
+        int components = 1 + static_cast<int>(std::count(factors.begin(), factors.end(), ','));
+        text += "x" + std::to_string(1LL << (8 * components));
     } else {
         std::string photometric = id.get("tiff:photometric");
         if (photometric != "RGB") text += "x" + std::to_string(1 << depth_bits(id.get("Depth")));

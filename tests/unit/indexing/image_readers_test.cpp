@@ -115,6 +115,25 @@ TEST_F(ImageReaderTest, PatchedHeaders) {
         {tifadd, "TIFGRAY.TIF", 4, {0x00, 0x01, 0x00, 0x00}, nullptr},
         // GIF: the global table's size field says 256 entries on a 2-entry table.
         {gifadd, "GIFEXT.GIF", 10, {0xF7}, nullptr},
+        // PNG: the whole 32-bit sides, up to PNG's largest; no side of 0; depths
+        // the colour type does not take; the first chunk not the header.
+        {pngadd, "RGB8.PNG", 16, {0x7F, 0xFF, 0xFF, 0xFF}, "2147483647x5x16777216"},
+        {pngadd, "RGB8.PNG", 16, {0x80, 0, 0, 0}, nullptr},
+        {pngadd, "RGB8.PNG", 20, {0, 0, 0, 0}, nullptr},
+        {pngadd, "RGB8.PNG", 24, {4}, nullptr},   // RGB of 4 bits
+        {pngadd, "PAL4.PNG", 24, {16}, nullptr},  // palette of 16 bits
+        {pngadd, "GRAY1.PNG", 25, {5}, nullptr},  // no colour type 5
+        {pngadd, "GRAY1.PNG", 12, {'I', 'D', 'A', 'T'}, nullptr},
+        {pngadd, "RGBA16.PNG", 24, {8}, "3x2x4294967296"},
+        // JPEG: the sides as unsigned 16-bit numbers; no components; a frame
+        // segment too short for its fields.
+        {jpgadd, "BASE.JPG", 2, {0xFF, 0xD9}, nullptr},  // the end of the image first
+        {jpgadd, "BASE.JPG", 163, {0xFF, 0xFF, 0xFF, 0xFE}, "65534x65535x16777216"},
+        {jpgadd, "BASE.JPG", 167, {0}, nullptr},
+        {jpgadd, "BASE.JPG", 160, {0, 7}, nullptr},
+        {jpgadd, "BASE.JPG", 160, {0, 1}, nullptr},        // a length below its own two bytes
+        {jpgadd, "BASE.JPG", 158, {0xFF, 0xDA}, nullptr},  // a scan before any frame
+        {jpgadd, "BASE.JPG", 158, {0xFF, 0xC4}, nullptr},  // a table is no frame: the scan follows
     };
     test::ImageScratchDir scratch;
     for (const Case& c : cases) {
