@@ -16,11 +16,15 @@ BUILD_PACKAGES = cmake:cmake ninja:ninja-build g++:g++ \
                  /usr/include/archive.h:libarchive-dev \
                  /usr/include/cdio/iso9660.h:libiso9660-dev
 # Further packages the end-to-end tests drive.
-TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools \
+TEST_PACKAGES  = tmux:tmux faketime:faketime mdir:mtools mkfs.fat:dosfstools \
                  bsdtar:libarchive-tools lsar:unar xorriso:xorriso isoinfo:genisoimage \
-                 7z:p7zip-full gcab:gcab /usr/bin/identify:imagemagick
+                 7z:p7zip-full gcab:gcab /usr/bin/identify:imagemagick \
+                 mandoc:mandoc man:man-db groff:groff-base
 
-.PHONY: all build run test test-unit sanitize bench packages test-packages fuzz-packages \
+PREFIX    ?= /usr/local
+DESTDIR   ?=
+
+.PHONY: all build run run-fresh install uninstall package test test-unit sanitize bench packages test-packages fuzz-packages \
         fuzz-build fuzz fuzz-smoke clean format
 
 all: build
@@ -40,14 +44,42 @@ build: packages
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The sample catalogue and configuration are copied into the build folder first,
-# so that saving them there leaves the repository alone.
+# TALLYVOL works in $(BUILD)/run on copies of the sample catalogue, configuration
+# and floppy images, made only when they are not there yet: indexing, labelling
+# or saving never changes a tracked file, and what was saved is there the next
+# time.  `make run-fresh` starts over from the samples.
+RUNDIR       = $(BUILD)/run
+
 run: build
-	@mkdir -p $(BUILD)/run && cp samples/SAMPLE.CNF samples/SAMPLE.DIR $(BUILD)/run/
-	cd $(BUILD)/run && ../tallyvol --drive 'A=$(CURDIR)/samples/*.img' SAMPLE.CNF SAMPLE.DIR
+	@mkdir -p $(RUNDIR)/images
+	@for f in SAMPLE.CNF SAMPLE.DIR; do [ -e $(RUNDIR)/$$f ] || cp samples/$$f $(RUNDIR)/; done
+	@for f in samples/*.img; do [ -e $(RUNDIR)/images/$${f##*/} ] || cp $$f $(RUNDIR)/images/; done
+	cd $(RUNDIR) && ../tallyvol --drive 'A=$(abspath $(RUNDIR))/images/*.img' SAMPLE.CNF SAMPLE.DIR
+
+run-fresh:
+	rm -rf $(RUNDIR)
+	@$(MAKE) --no-print-directory run
+
+# The programs, manual pages and samples under $(DESTDIR)$(PREFIX); `make uninstall`
+# removes what the last install put there.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@while read -r f; do rm -f "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
+	@rm -f $(BUILD)/install_manifest.txt
+	@for d in share/tallyvol share/doc/tallyvol; do rmdir "$(DESTDIR)$(PREFIX)/$$d" 2>/dev/null || true; done
+
+# A Debian package of the same files (in $(BUILD)), checked by lintian when it is there.
+package: build
+	@scripts/ensure-packages dpkg-deb:dpkg file:file
+	cd $(BUILD) && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/tallyvol_*.deb; fi
 
 test: build test-packages
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	    scripts/skip-reasons $(BUILD); exit $$status
 
 # The same tests built with the address and undefined-behaviour sanitizers.
 sanitize: packages test-packages

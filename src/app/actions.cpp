@@ -10,6 +10,7 @@
 #include "console/display.h"
 #include "console/macros.h"
 #include "console/prompts.h"
+#include "console/screen.h"
 #include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "indexing/label_disk.h"
@@ -36,6 +37,8 @@ int do_action(MenuAction action, int argument) {
             diskadd(static_cast<IndexMode>(argument));
             return 0;
         case MenuAction::DisplaySetup:
+            // Leaving the video menu: its sizes hold until the window changes size.
+            screen_state().size_typed = true;
             display_setup(argument);
             return 0;
         case MenuAction::PushToDos:

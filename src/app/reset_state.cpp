@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "indexing/diskadd.h"
 #include "indexing/walk/walk_state.h"
 #include "output/output_target.h"
 #include "output/selection/selection_criteria.h"
@@ -28,6 +29,7 @@ void reset_all_state() {
     reset_output_target();
     reset_selection();
     reset_sort_spec();
+    set_disk_indexed_hook(nullptr);
     reset_walk_state();
     reset_catalog();
     reset_keyboard();

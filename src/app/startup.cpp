@@ -8,6 +8,7 @@
 #include "app/hooks.h"
 #include "app/menu_engine.h"
 #include "app/menu_tables.h"
+#include "app/scripted.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
 #include "console/display.h"
@@ -19,6 +20,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "platform/drives.h"
+#include "platform/file.h"
 #include "platform/host.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
@@ -40,8 +42,19 @@ void usage() {
         "  --keys           show the codes of the keys the terminal sends (Esc twice\n"
         "                   leaves): a check of the terminal's keyboard\n"
         "  --no-pause       go on without holding the start-up banner (for timing)\n"
-        "  --help           show this text and leave\n"
-        "  --version        show the version and leave\n\n"
+        "  -h, --help       show this text and leave\n"
+        "  -V, --version    show the version and leave\n\n"
+        "Scripted use (no terminal needed; results on standard output as UTF-8 lines):\n"
+        "  --find PATTERN   list the files whose names match PATTERN, as \"^F quick\n"
+        "                   find\" does (repeat for more patterns)\n"
+        "  --select OPTIONS select with an option list as typed at the selection\n"
+        "                   prompt; --param VALUE answers its questions in order\n"
+        "  --export         print export records instead of the file listing;\n"
+        "                   --separator C (default ,), --header adds a header line\n"
+        "  --index X        index every disk in drive X (a changer's every image);\n"
+        "                   --save then writes the database (with its .BAK)\n"
+        "Exit status: 0 something listed or indexed, 1 nothing matched, 2 bad usage,\n"
+        "a file that cannot be read or a question without an answer.\n\n"
         "A CONFIGURATION-FILE or DATABASE-FILE of * keeps the default; a DATABASE-FILE\n"
         "of = or - is the configuration file's name with the extension .DIR.\n");
 }
@@ -136,8 +149,47 @@ void show_keys() {
 
 }  // namespace
 
+namespace {
+
+bool usage_error(const std::string& text, int& status) {
+    platform::write_stderr("tallyvol: " + text + " (try --help)\n");
+    status = 2;
+    return false;
+}
+
+// The value of an option: "--name=VALUE" or the next argument.
+bool option_value(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                  std::string& value, int& status) {
+    const std::string& a = args[i];
+    if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0) {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) return usage_error("option " + name + " needs a value", status);
+    value = args[++i];
+    return true;
+}
+
+bool is_option(const std::string& a, const char* name) {
+    const size_t n = std::strlen(name);
+    return a.compare(0, n, name) == 0 && (a.size() == n || a[n] == '=');
+}
+
+// A mapping to a path that does not exist is "Drive not ready" when the drive is
+// used; the warning comes before the screen starts.
+void warn_missing_path(char letter, const std::string& path) {
+    if (path.find_first_of("*?") != std::string::npos) return;
+    if (platform::file_kind(path) != platform::FileKind::Absent) return;
+    platform::write_stderr(std::string("tallyvol: warning: drive ") + letter + ": is mapped to " +
+                           path + ", which does not exist\n");
+}
+
+}  // namespace
+
 bool read_command_line(const std::vector<std::string>& args, int& status) {
     file_arguments.clear();
+    ScriptRequest& script = script_request();
+    script = ScriptRequest{};
     banner_pause = true;
     size_t i = 1;
     for (; i < args.size(); ++i) {
@@ -146,13 +198,13 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
             ++i;
             break;
         }
-        if (a.size() < 2 || a[0] != '-' || a[1] != '-') break;
-        if (a == "--help") {
+        if (a.size() < 2 || a[0] != '-') break;
+        if (a == "--help" || a == "-h") {
             usage();
             status = 0;
             return false;
         }
-        if (a == "--version") {
+        if (a == "--version" || a == "-V") {
             platform::write_stdout(std::string("TALLYVOL ") + kVersionText + "\n");
             status = 0;
             return false;
@@ -166,28 +218,62 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
             status = 0;
             return false;
         }
+        if (a == "--export" || a == "--header" || a == "--save") {
+            (a == "--export"   ? script.export_records
+             : a == "--header" ? script.header
+                               : script.save) = true;
+            continue;
+        }
         std::string value;
-        if (a.rfind("--drive=", 0) == 0) {
-            value = a.substr(8);
-        } else if (a == "--drive" && i + 1 < args.size()) {
-            value = args[++i];
+        if (is_option(a, "--drive")) {
+            if (!option_value(args, i, "--drive", value, status)) return false;
+            char letter =
+                value.empty()
+                    ? '\0'
+                    : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+            if (value.size() < 3 || value[1] != '=' || letter < 'A' || letter > 'Z')
+                return usage_error("--drive takes X=PATH with a letter A-Z: " + value, status);
+            platform::map_drive(letter, value.substr(2));
+            warn_missing_path(letter, value.substr(2));
+        } else if (is_option(a, "--find")) {
+            if (!option_value(args, i, "--find", value, status)) return false;
+            script.find.push_back(value);
+        } else if (is_option(a, "--select")) {
+            if (!option_value(args, i, "--select", value, status)) return false;
+            if (value.size() >= sizeof settings().selection_list)
+                return usage_error("--select takes at most 31 characters: " + value, status);
+            script.select_given = true;
+            script.select = value;
+        } else if (is_option(a, "--param")) {
+            if (!option_value(args, i, "--param", value, status)) return false;
+            script.params.push_back(value);
+        } else if (is_option(a, "--separator")) {
+            if (!option_value(args, i, "--separator", value, status)) return false;
+            if (value.size() != 1 || value[0] == '\r' || value[0] == '\n')
+                return usage_error("--separator takes one character: " + value, status);
+            script.separator = value[0];
+        } else if (is_option(a, "--index")) {
+            if (!option_value(args, i, "--index", value, status)) return false;
+            char letter =
+                value.size() == 1 || (value.size() == 2 && value[1] == ':')
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
+                    : '\0';
+            if (letter < 'A' || letter > 'Z')
+                return usage_error("--index takes a drive letter A-Z: " + value, status);
+            script.index_drive = letter;
         } else {
-            platform::write_stdout("tallyvol: unknown option " + a + " (try --help)\n");
-            status = 2;
-            return false;
+            return usage_error("unknown option " + a, status);
         }
-        char letter = value.empty()
-                          ? '\0'
-                          : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-        if (value.size() < 3 || value[1] != '=' || letter < 'A' || letter > 'Z') {
-            platform::write_stdout("tallyvol: --drive takes X=PATH with a letter A-Z: " + value +
-                                   "\n");
-            status = 2;
-            return false;
-        }
-        platform::map_drive(letter, value.substr(2));
     }
     for (; i < args.size(); ++i) file_arguments.push_back(args[i]);
+    if (script.index_drive && script.listing())
+        return usage_error("--index cannot be combined with --find, --select or --export", status);
+    if (!script.index_drive && script.save) return usage_error("--save needs --index", status);
+    if (!script.listing() && (!script.params.empty() || script.header || script.separator != ','))
+        return usage_error("--param, --header and --separator need --find, --select or --export",
+                           status);
+    if (script.active() && file_arguments.size() > 2)
+        return usage_error("extra argument " + file_arguments[2], status);
     return true;
 }
 
@@ -234,6 +320,18 @@ void run_tallyvol(int argc, char** argv) {
     int status = 0;
     if (!read_command_line(args, status)) std::exit(status);
     platform::map_drives_from_environment();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        auto value = platform::env(std::string("TVLDRIVE_") + letter);
+        if (value && platform::drive_mapping(letter) == *value) warn_missing_path(letter, *value);
+    }
+    if (script_request().active()) {
+        const bool config_named = !file_arguments.empty() && file_arguments[0][0] != '*' &&
+                                  file_arguments[0] != "=" && file_arguments[0] != "-";
+        std::exit(run_script(script_request(), config_named, [] {
+            default_file_names();
+            apply_command_line_files();
+        }));
+    }
     platform::set_terminal(platform::make_posix_terminal());
     StartUp how;
     how.pause = banner_pause;

@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
+#include "platform/host_reason.h"
 #include "platform/safe_write.h"
 
 namespace tv {
@@ -249,17 +250,19 @@ void save_configuration() {
     if (drive_ready(p.config_name.c_str())) return;
     // The file is written beside the old one and renamed into place, so a failed
     // save leaves the previous configuration as it was.
+    platform::take_host_reason();  // only this save's reason is shown
     platform::install_guard();
     auto out = platform::SafeWrite::begin(p.config_name);
     platform::remove_guard();
     if (!out) {
         if (platform::critical_error_code() != 0) {
-            show_message("Can't write, check disk for write protection", 0);
+            show_message_with_reason("Can't write, check disk for write protection",
+                                     platform::take_host_reason());
         } else {
             char text[400];
             std::snprintf(text, sizeof text, "Unable to open %s, configuration info not saved",
                           p.config_name.c_str());
-            show_message(text, 0);
+            show_message_with_reason(text, platform::take_host_reason());
         }
         return;
     }

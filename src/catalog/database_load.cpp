@@ -271,7 +271,9 @@ bool load_file(const std::string& name, bool merging) {
                           "Database too large, requires %d files, %d subdirectories, %d disks", L.F,
                           L.S, L.D);
             show_message(text, kMsgNoWait);
-            show_message("Configuration info must be changed to read this database.", 0);
+            show_message_with_reason("Configuration info must be changed to read this database.",
+                                     "Limits: cOnfiguration menu, SiZe limits; save the "
+                                     "configuration to keep them");
             return false;
         }
         if ((outcome = read_disks(L)) != Outcome::Done) break;

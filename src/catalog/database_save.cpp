@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
+#include "platform/host_reason.h"
 #include "platform/safe_write.h"
 
 namespace tv {
@@ -26,7 +27,7 @@ void say(const char* text) {
 void unable_to_open(const std::string& name) {
     char text[400];
     std::snprintf(text, sizeof text, "Unable to open file %s for output", name.c_str());
-    show_message(text, 0);
+    show_message_with_reason(text, platform::take_host_reason());
 }
 
 // Moves the previous database to the .BAK name, replacing an older .BAK in the
@@ -84,8 +85,10 @@ bool save_database_as(const std::string& name) {
         return false;
     }
     if (drive_ready(name.c_str())) return false;
+    platform::take_host_reason();  // only this save's reason is shown
     // Only a regular file is a database: a device or a FIFO is never moved or written.
     if (platform::file_kind(name) == platform::FileKind::Other) {
+        platform::record_host_reason("not a regular file: devices and FIFOs are never written");
         unable_to_open(name);
         return false;
     }

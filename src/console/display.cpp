@@ -1,6 +1,8 @@
 #include "console/display.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "console/screen.h"
 #include "core/settings.h"
@@ -8,6 +10,36 @@
 #include "platform/terminal/terminal.h"
 
 namespace tv {
+
+namespace {
+
+constexpr int kLeastWidth = 80, kLeastHeight = 24;  // every menu fits
+
+// The window's size, not below the least screen.
+std::optional<platform::WindowSize> window_screen_size() {
+    auto w = platform::terminal().window_size();
+    if (!w) return std::nullopt;
+    return platform::WindowSize{std::max(w->columns, kLeastWidth), std::max(w->rows, kLeastHeight)};
+}
+
+// The sizes in force for the window: the typed ones cut to it, or the window's.
+void fit_sizes_to_window() {
+    Settings& s = settings();
+    auto w = window_screen_size();
+    if (!w) return;
+    auto fit = [](uint16_t value, int least, int window) {
+        return static_cast<uint16_t>(std::clamp<int>(value, least, window));
+    };
+    if (screen_state().size_typed) {
+        s.screen_width = fit(s.screen_width, kLeastWidth, w->columns);
+        s.screen_height = fit(s.screen_height, kLeastHeight, w->rows);
+    } else {
+        s.screen_width = s.menu_screen_width = static_cast<uint16_t>(w->columns);
+        s.screen_height = s.menu_screen_height = static_cast<uint16_t>(w->rows);
+    }
+}
+
+}  // namespace
 
 uint16_t detect_method() {
     if (auto disp = platform::env("TVLDISP")) {
@@ -42,12 +74,21 @@ void display_setup(int method) {
     s.method = s.menu_method = static_cast<uint16_t>(method);
     s.screen_height = s.menu_screen_height;
     s.screen_width = s.menu_screen_width;
+    fit_sizes_to_window();
     set_screen_method(s.method, s.screen_width, s.screen_height);
     s.video_segment = screen.segment;
     // The BIOS screen-size call has no counterpart on a terminal: its values are
     // kept and nothing is called.
     apply_colours(true);
     select_role(kRoleNormal);
+}
+
+void follow_window_size() {
+    ScreenState& screen = screen_state();
+    screen.size_typed = false;
+    fit_sizes_to_window();
+    const Settings& s = settings();
+    resize_screen(s.screen_width, s.screen_height);
 }
 
 }  // namespace tv

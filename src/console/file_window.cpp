@@ -217,7 +217,9 @@ void selwin(char* name, size_t capacity) {
 }
 
 int edit_file_name(char* name, bool allow_window) {
-    int flags = kEditMacros | kEditUpper | kEditBeepStrange | (allow_window ? kEditTabReturns : 0);
+    // Host file names are case-sensitive: a name is kept as typed (an existing file
+    // is still found whatever the case).
+    int flags = kEditMacros | kEditBeepStrange | (allow_window ? kEditTabReturns : 0);
     uint16_t k = edit_line(static_cast<int>(kNameCapacity), 60, -1, -1, name, flags);
     if (k == key::kTab) selwin(name, kNameCapacity);
     return k;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "console/display.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
@@ -132,6 +133,10 @@ int get_key_byte() {
                     add_motion(e->dx, e->dy);
                     if (state().count > 0) return pop_queue();
                 }
+                break;
+            case platform::InputEvent::Resize:
+                follow_window_size();
+                flush_screen();
                 break;
         }
     }

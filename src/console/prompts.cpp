@@ -86,6 +86,12 @@ uint16_t show_message(const char* text, int flags) {
     return k;
 }
 
+uint16_t show_message_with_reason(const char* text, const std::string& reason, int flags) {
+    if (reason.empty()) return show_message(text, flags);
+    show_message(text, flags | kMsgNoWait);
+    return show_message(reason.c_str(), (flags | kMsgNoBeep) & ~kMsgBottomLine);
+}
+
 namespace {
 
 // From a script: the first character of the next line; an empty line is Enter,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 namespace tv {
 
@@ -31,6 +32,9 @@ inline bool command_aborted() {
 
 // A one-line notice; returns the key pressed (with a key wait).
 uint16_t show_message(const char* text, int flags);
+// A designed message, then (when there is one) a line of its own with the host's
+// reason or the way out; the wait for a key comes after the last line.
+uint16_t show_message_with_reason(const char* text, const std::string& reason, int flags = 0);
 // The bell, unless the alarm is switched off.
 void beep();
 // Reads one answer key: the default (a character, or -1 for none) is shown; Enter

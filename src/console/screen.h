@@ -38,7 +38,7 @@ OutputSink& output_sink();
 struct ScreenState {
     uint16_t method = 0;          // the method in force (ScreenMethod)
     uint16_t segment = 0;         // video segment: 0 for "DOS", B000h "MDA", B800h others
-    int width = 80, height = 25;  // screen size in cells (at least 80 x 25)
+    int width = 80, height = 25;  // screen size in cells (at least 80 x 24)
     int centre = 40;              // width / 2
     int offset = 0;               // byte offset of the cursor cell: (row * width + col) * 2
     uint8_t attr = 0x07;          // attribute for the next characters
@@ -61,15 +61,21 @@ struct ScreenState {
 
     std::vector<platform::Cell> vram;  // the video memory of the cell methods
     bool prompt_route = false;         // a write through the prompt route is in progress
+    // The size typed in the display settings is in force (until the terminal's
+    // window changes size); otherwise the screen is the window's size.
+    bool size_typed = false;
 };
 
 ScreenState& screen_state();
 // Back to an 80 x 25 "DOS" screen with default colours.  For tests.
 void reset_screen();
 
-// Makes a method the one in force with the given size (sizes below 80 x 25 are
-// taken as 80 x 25) and sizes video memory; the screen is cleared.
+// Makes a method the one in force with the given size (sizes below 80 x 24 are
+// taken as 80 x 24) and sizes video memory; the screen is cleared.
 void set_screen_method(uint16_t method, int width, int height);
+// A new size for the screen in force, keeping what it shows at the top left
+// (after the terminal's window changed size).
+void resize_screen(int width, int height);
 bool video_method();  // a cell method is in force
 
 void clear_screen(bool flag = true);

@@ -14,7 +14,7 @@
 namespace tv {
 namespace {
 
-constexpr int kMinWidth = 80, kMinHeight = 25, kMaxSide = 250;
+constexpr int kMinWidth = 80, kMinHeight = 24, kMaxSide = 250;
 
 std::chrono::steady_clock::time_point last_flush;
 
@@ -106,6 +106,32 @@ void set_screen_method(uint16_t method, int width, int height) {
     s.centre = s.width / 2;
     s.vram.assign(static_cast<size_t>(s.width) * s.height, s.blank);
     s.offset = 0;
+    platform::terminal().invalidate();
+}
+
+void resize_screen(int width, int height) {
+    ScreenState& s = screen_state();
+    width = std::clamp(width, kMinWidth, kMaxSide);
+    height = std::clamp(height, kMinHeight, kMaxSide);
+    if (width == s.width && height == s.height) return;
+    const int cursor = s.offset / 2;
+    const int row = std::min(cursor / s.width, height - 1),
+              col = std::min(cursor % s.width, width - 1);
+    if (!s.vram.empty()) {
+        std::vector<platform::Cell> cells(static_cast<size_t>(width) * height, s.blank);
+        for (int y = 0; y < std::min(height, s.height); ++y)
+            std::copy_n(s.vram.begin() + static_cast<ptrdiff_t>(y) * s.width,
+                        std::min(width, s.width),
+                        cells.begin() + static_cast<ptrdiff_t>(y) * width);
+        s.vram = std::move(cells);
+    }
+    s.width = width;
+    s.height = height;
+    s.centre = width / 2;
+    s.offset = (row * width + col) * 2;
+    s.scroll_top = std::min(s.scroll_top, height - 1);
+    s.next_message_row = std::min(s.next_message_row, height - 1);
+    s.below_box_row = std::min(s.below_box_row, height - 1);
     platform::terminal().invalidate();
 }
 

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "indexing/auto_comment.h"
 #include "indexing/carry_comments.h"
+#include "indexing/diskadd.h"
 #include "indexing/index_run.h"
 #include "indexing/sick_disk.h"
 #include "indexing/start_path.h"
@@ -184,6 +185,7 @@ bool IndexRun::finish_disk() {
         if (remove_disk(name_, "replaced ", 0) != 0)
             show_message("Internal error, unable to remove old disk from database", 0);
     }
+    if (DiskIndexedHook hook = disk_indexed_hook()) hook(disk_at(c.disk_count - 1));
     selector_ = 1 - selector_;
     if (name_typed_) write_text("\vName used but not written to disk\n", kToScreen);
     if (mem::free_bytes() < 4096) {

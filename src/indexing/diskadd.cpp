@@ -36,6 +36,8 @@ bool IndexRun::begin() {
     }
     normalise_start_path(s.start_path);
     selector_ = 0;
+    // Each run reads a changer from its first image, whatever an earlier one took.
+    platform::restart_changers();
     return true;
 }
 
@@ -134,6 +136,18 @@ bool IndexRun::one_disk() {
     if (!make_disk_record()) return false;
     if (!walk_disk()) return false;
     return finish_disk();
+}
+
+namespace {
+DiskIndexedHook indexed_hook = nullptr;
+}  // namespace
+
+void set_disk_indexed_hook(DiskIndexedHook hook) {
+    indexed_hook = hook;
+}
+
+DiskIndexedHook disk_indexed_hook() {
+    return indexed_hook;
 }
 
 void diskadd(IndexMode mode) {

@@ -9,6 +9,7 @@
 #include "indexing/plain_text.h"
 #include "indexing/walk/filedirx.h"
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/memory.h"
 
 namespace tv {
@@ -53,6 +54,7 @@ HeapBlock label_disk(const char* root) {
 void label_disk_action() {
     Settings& s = settings();
     screen_state().action_area_written = true;
+    platform::restart_changers();  // a changer's first image is the one labelled
     if (drive_ready(s.drive_spec[kLabelingDrive])) return;
     HeapBlock present = filedirx(s.drive_spec[kLabelingDrive], ScanLabel, IndexMode::Normal);
     if (present) {

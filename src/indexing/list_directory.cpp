@@ -6,6 +6,7 @@
 #include "indexing/diskadd.h"
 #include "indexing/walk/filedirx.h"
 #include "indexing/walk/listing_lines.h"
+#include "platform/drives.h"
 
 namespace tv {
 
@@ -17,6 +18,7 @@ void list_directory_action() {
     if (!path && command_aborted()) return;
     if (path) {
         set_listing_lines(0);
+        platform::restart_changers();  // the path is on a changer's first image
         if (drive_ready(path.get()) == 0) filedirx(path.get(), ScanFiles, IndexMode::Listing);
         path.reset();
     } else {

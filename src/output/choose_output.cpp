@@ -12,6 +12,7 @@
 #include "output/postscript.h"
 #include "platform/critical_error.h"
 #include "platform/file.h"
+#include "platform/host_reason.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
@@ -54,7 +55,7 @@ bool ask_export_format(OutputTarget& t) {
 std::string ask_file_name() {
     while (true) {
         write_prompt("\vEnter disk file name: ");
-        char* typed = getname(kFileNameWidth, 1, nullptr);
+        char* typed = getname(kFileNameWidth, 0, nullptr);  // kept as typed, as host names are
         if (!typed) {
             if (command_aborted()) return {};
             continue;
@@ -79,6 +80,7 @@ void ask_disk_file_questions(OutputTarget& t) {
 
 // Opens the stream under the critical-error guard; 0 or 1 as choose_output.
 int open_stream(OutputTarget& t, const std::string& name) {
+    platform::take_host_reason();  // only this open's reason is shown
     platform::install_guard();
     // A listing file is a regular file: a device or a FIFO given as its name is
     // refused, never written (printers are devices by design and are not checked).
@@ -88,8 +90,11 @@ int open_stream(OutputTarget& t, const std::string& name) {
         platform::set_printer_cancel_check(printer_wait_cancelled);
         platform::clear_abort();  // an earlier Ctrl-C must not give this printer up
         stream = platform::open_printer(name);
-    } else if (platform::file_kind(name) != platform::FileKind::Other)
+    } else if (platform::file_kind(name) != platform::FileKind::Other) {
         stream = platform::open_file(name, platform::OpenMode::Write);
+    } else {
+        platform::record_host_reason("not a regular file: devices and FIFOs are never written");
+    }
     bool opened = stream != nullptr;
     if (stream && t.destination == 'P') {
         // An offline printer shows now, before anything is printed.
@@ -105,7 +110,11 @@ int open_stream(OutputTarget& t, const std::string& name) {
         } else {
             char text[160];
             std::snprintf(text, sizeof text, "Unable to open %s for output", name.c_str());
-            show_message(text, 0);
+            std::string reason = platform::take_host_reason();
+            if (!to_file)
+                reason = "map " + name + " with TVLPRN_" + name + "=PATH or TVLPRN_" + name +
+                         "='|command'";
+            show_message_with_reason(text, reason);
         }
         return 1;
     }

@@ -157,6 +157,16 @@ std::string next_disk(char letter) {
     return d.handed_out;
 }
 
+void restart_changers() {
+    for (Drive& d : drives) {
+        if (!is_pattern(d.mapping)) continue;
+        d.handed_out.clear();
+        d.emptied = d.lent = d.lent_emptied = false;
+        d.lent_handed_out.clear();
+        d.volume.reset();
+    }
+}
+
 std::string previous_disk(char letter) {
     if (!is_changer(letter)) return {};
     Drive& d = *drive_for(letter);
@@ -186,6 +196,21 @@ std::string put_back_disk(char letter) {
     d.emptied = d.lent_emptied;
     d.lent = false;
     return media_path(d);
+}
+
+std::string media_in_drive(char letter) {
+    Drive* d = drive_for(letter);
+    return d && !d->mapping.empty() ? media_path(*d) : std::string();
+}
+
+bool media_is_folder(char letter) {
+    std::string path = media_in_drive(letter);
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int changer_image_count(char letter) {
+    return is_changer(letter) ? static_cast<int>(changer_images(drive_mapping(letter)).size()) : 0;
 }
 
 bool changer_matches_nothing(char letter) {

@@ -41,6 +41,9 @@ std::string drive_mapping(char letter);
 // bytewise name order, after the one handed out last.
 bool is_changer(char letter);
 std::string next_disk(char letter);
+// Every changer drive holds its first image again (at the start of an indexing run
+// or of any other dialogue that reads disks from it).
+void restart_changers();
 // A changer drive read a disk back (a ZIP directory that starts on the disk
 // before): inserts the image before the one in the drive and returns its name;
 // with none before it the drive is left empty and the name is empty.
@@ -48,6 +51,13 @@ std::string next_disk(char letter);
 // returns the name of that image (empty when nothing was taken out).
 std::string previous_disk(char letter);
 std::string put_back_disk(char letter);
+// The host path of what the drive holds now (a changer's image in place, the
+// folder or image otherwise); empty when unmapped or empty.
+std::string media_in_drive(char letter);
+// Whether what the drive holds now is a host folder.
+bool media_is_folder(char letter);
+// The number of images a changer's pattern matches now (0 for other drives).
+int changer_image_count(char letter);
 // Whether the drive is a changer whose pattern matches no file at all.
 bool changer_matches_nothing(char letter);
 

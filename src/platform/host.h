@@ -39,4 +39,10 @@ namespace tv::platform {
 // Writes text straight to standard output (used while the terminal is handed back,
 // before a shell starts).
 void write_stdout(std::string_view text);
+// A new empty folder for the program's own temporary files ("" when none can be
+// made), and its removal with the files in it.
+std::string make_temp_folder();
+void remove_temp_folder(const std::string& path);
+// Writes text straight to standard error (usage errors, reasons of failures).
+void write_stderr(std::string_view text);
 }  // namespace tv::platform

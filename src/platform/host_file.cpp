@@ -1,4 +1,5 @@
 #include "platform/host_file.h"
+#include "platform/host_reason.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +94,7 @@ bool has_nul(std::string_view name) {
 }  // namespace
 
 void record_write_failure(int err) {
+    record_host_reason(err);
     if (err == EROFS || err == EACCES) record_critical_error(kWriteProtect);
     if (err == EIO) record_critical_error(kWriteFault);
 }
@@ -107,7 +109,10 @@ std::unique_ptr<FileBackend> open_host_backend(const std::string& path, OpenMode
     do fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (mode != OpenMode::Read) record_write_failure(errno);
+        if (mode != OpenMode::Read)
+            record_write_failure(errno);
+        else
+            record_host_reason(errno);
         return nullptr;
     }
     struct stat st {};

@@ -1,4 +1,5 @@
 #include "platform/safe_write.h"
+#include "platform/host_reason.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,7 +56,10 @@ SafeWrite::~SafeWrite() {
 
 std::unique_ptr<SafeWrite> SafeWrite::begin(std::string_view name) {
     FileKind kind = file_kind(name);
-    if (kind == FileKind::Other) return nullptr;
+    if (kind == FileKind::Other) {
+        record_host_reason("not a regular file: devices and FIFOs are never written");
+        return nullptr;
+    }
     std::optional<std::string> host = host_path_of(name);
     if (!host) {
         // A disk image: written in place (images are never writable here, so this

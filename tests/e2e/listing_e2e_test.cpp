@@ -152,7 +152,7 @@ TEST(Listing, SelectSortPrintToADiskFile) {
     run.s().keys("Enter");
     ASSERT_TRUE(run.s().wait_for("File/volume listing Menu")) << run.s().screen();
     run.s().settle();
-    std::string text = test::read_bytes(run.dir.file("LIST.TXT"));
+    std::string text = test::read_bytes(run.dir.file("list.txt"));
     std::string header = heading() + std::string(80 - 8 - heading().size(), ' ') + "page   1\r\n";
     std::string expected =
         "\r\n\r\n\r\n" + header +
@@ -187,7 +187,7 @@ TEST(Listing, ExportReadBackByACsvReader) {
     std::string rows = output(
         "python3 -c \"import csv,sys\n"
         "for r in csv.reader(open(sys.argv[1], newline='')): print('|'.join(r))\" " +
-        shell_quote(run.dir.file("EXPORT.CSV")));
+        shell_quote(run.dir.file("export.csv")));
     EXPECT_EQ(rows,
               "|.ID||||||||FLOPPY     |Root|||Disk of documents\n"
               "README|TXT|1234|3|3|93|14|5|30|FLOPPY     |Root|||Read me, first\n"

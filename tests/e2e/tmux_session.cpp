@@ -71,6 +71,11 @@ TmuxSession::~TmuxSession() {
     tmux("kill-server");
 }
 
+void TmuxSession::resize(int width, int height) const {
+    tmux("resize-window -t " + target_ + " -x " + std::to_string(width) + " -y " +
+         std::to_string(height));
+}
+
 std::string TmuxSession::tmux(const std::string& args) const {
     return run("tmux -L " + socket_ + " " + args + " 2>/dev/null");
 }

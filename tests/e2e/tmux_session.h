@@ -46,6 +46,8 @@ class TmuxSession {
     // tmux's own view of the terminal modes after the program: whether the cursor is
     // shown, the alternate screen is left and mouse reporting is off.
     std::string pane_flags() const;
+    // Gives the terminal window a new size (the program gets SIGWINCH).
+    void resize(int width, int height) const;
     // Sends a signal to the program.
     void signal(int sig) const;
     // The pane's terminal device (for `stty -F` from outside while the program runs).

@@ -16,6 +16,16 @@ void HeadlessTerminal::type(std::string_view text) {
     for (char c : text) push_key(static_cast<uint8_t>(c));
 }
 
+void HeadlessTerminal::set_window_size(int columns, int rows) {
+    const bool changed = !window_ || window_->columns != columns || window_->rows != rows;
+    window_ = WindowSize{columns, rows};
+    if (changed) {
+        InputEvent e;
+        e.kind = InputEvent::Resize;
+        input_.push_back(e);
+    }
+}
+
 void HeadlessTerminal::push_event(const InputEvent& e) {
     input_.push_back(e);
 }

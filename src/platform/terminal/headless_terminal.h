@@ -57,6 +57,8 @@ class HeadlessTerminal : public Terminal {
     int suspends() const { return suspends_; }
     void set_has_mouse(bool on) { has_mouse_ = on; }
     void set_fail_raw_mode(bool fail) { fail_raw_ = fail; }
+    // A window of that size; a change queues a Resize event behind the input so far.
+    void set_window_size(int columns, int rows);
 
     // Terminal
     void present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
@@ -75,8 +77,10 @@ class HeadlessTerminal : public Terminal {
     void resume() override {}
     bool is_screen() const override { return true; }
     bool has_colour() const override { return true; }
+    std::optional<WindowSize> window_size() const override { return window_; }
 
   private:
+    std::optional<WindowSize> window_;
     std::deque<InputEvent> input_;
     std::vector<Cell> cells_;
     int width_ = 0, height_ = 0, cursor_x_ = 0, cursor_y_ = 0, presents_ = 0;

@@ -104,6 +104,7 @@ class PosixTerminal final : public Terminal {
     void resume() override;
     bool is_screen() const override { return out_tty_; }
     bool has_colour() const override;
+    std::optional<WindowSize> window_size() const override;
 
   private:
     enum class Wait { Input, Timeout, Woken };
@@ -130,6 +131,7 @@ class PosixTerminal final : public Terminal {
     Clock::time_point stream_held_since_;
     Clock::time_point last_look_;  // the last time a look without waiting asked the device
     int columns_ = 0, rows_ = 0;   // the window's size, 0 when unknown
+    bool resize_pending_ = false;  // a new size not yet reported by read_input
 
     bool alternate_screen_ = false;
     bool mouse_on_ = false;
@@ -154,6 +156,7 @@ PosixTerminal::PosixTerminal() {
     if (out_tty_ && tty_modes::get_output_processing(kOut, processing)) raw_output_ = !processing;
     take_raw_input();
     update_window_size();
+    resize_pending_ = false;  // the size the program starts with is no change
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -191,6 +194,7 @@ bool PosixTerminal::update_window_size() {
     columns_ = size.ws_col;
     rows_ = size.ws_row;
     renderer_.set_terminal_size(size.ws_col, size.ws_row);
+    if (changed) resize_pending_ = true;
     return changed;
 }
 
@@ -297,6 +301,12 @@ std::optional<InputEvent> PosixTerminal::read_input(int wait_ms) {
     const auto esc_wait = std::chrono::milliseconds(KeyDecoder::kEscWaitMs);
     for (;;) {
         if (take_signals()) redraw_now();
+        if (resize_pending_) {
+            resize_pending_ = false;
+            InputEvent resized;
+            resized.kind = InputEvent::Resize;
+            return resized;
+        }
         InputEvent event;
         const bool expired = partial_since_ && Clock::now() - *partial_since_ >= esc_wait;
         const KeyDecoder::Status status = decoder_.next(event, expired);
@@ -384,6 +394,11 @@ void PosixTerminal::resume() {
     send_screen_modes();
     update_window_size();
     renderer_.invalidate();
+}
+
+std::optional<WindowSize> PosixTerminal::window_size() const {
+    if (columns_ <= 0 || rows_ <= 0) return std::nullopt;
+    return WindowSize{columns_, rows_};
 }
 
 bool PosixTerminal::has_colour() const {

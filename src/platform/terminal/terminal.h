@@ -20,10 +20,16 @@ enum class Palette { Colour, Monochrome };
 
 // What the keyboard and mouse deliver.
 struct InputEvent {
-    enum Kind { Key, LeftButton, RightButton, WheelUp, WheelDown, Motion };
+    // Resize: the window changed size (window_size() tells the new one).
+    enum Kind { Key, LeftButton, RightButton, WheelUp, WheelDown, Motion, Resize };
     Kind kind = Key;
     uint16_t key = 0;    // Key: the PC key code
     int dx = 0, dy = 0;  // Motion: character cells moved
+};
+
+// A terminal window's size in character cells.
+struct WindowSize {
+    int columns = 0, rows = 0;
 };
 
 class Terminal {
@@ -74,6 +80,10 @@ class Terminal {
     virtual bool is_screen() const = 0;
     // True when the terminal shows colours.
     virtual bool has_colour() const = 0;
+
+    // The window's size, when the terminal knows it.  A change of size ends a
+    // wait in read_input() with a Resize event.
+    virtual std::optional<WindowSize> window_size() const { return std::nullopt; }
 };
 
 // The terminal in use.  The program starts with the real one; tests install a

@@ -48,7 +48,8 @@ bool edit_output_name(int k, std::string& name) {
     say(prompt);
     char buf[kNameCapacity + 1] = {};
     std::strncpy(buf, name.c_str(), 60);
-    uint16_t key = edit_line(60, 60, -1, -1, buf, kEditMacros | kEditUpper | kEditBeepStrange);
+    // Kept as typed: host file names are case-sensitive.
+    uint16_t key = edit_line(60, 60, -1, -1, buf, kEditMacros | kEditBeepStrange);
     newline(kToScreen);
     if (key == 27) return false;
     name = buf;

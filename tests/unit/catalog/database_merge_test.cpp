@@ -218,6 +218,7 @@ TEST_F(LoadTest, ExactCapacityLoadsAndOneMoreIsRefusedBeforeReading) {
     load(over);
     EXPECT_TRUE(screen_has("Database too large, requires 6 files, 1 subdirectories, 1 disks"));
     EXPECT_TRUE(screen_has("Configuration info must be changed to read this database."));
+    EXPECT_TRUE(screen_has("Limits: cOnfiguration menu, SiZe limits; save the configuration"));
     EXPECT_EQ(catalog().file_count, 0);
     EXPECT_EQ(catalog().subdir_count, 1);
 }

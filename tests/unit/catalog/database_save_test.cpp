@@ -147,11 +147,12 @@ TEST_F(SaveTest, ANodeIsNeverMovedOrReplaced) {
         const char* node_name;  // DATA.DIR or DATA.BAK is the node
         char kind;
         const char* message;
+        const char* reason;  // the line after the message, when there is one
     } cases[] = {
-        {"a FIFO as the database", "DATA.DIR", 'p', "Unable to open file "},
-        {"a device as the database", "DATA.DIR", 'c', "Unable to open file "},
-        {"a FIFO as the backup", "DATA.BAK", 'p', "Unable to erase old .BAK file"},
-        {"a device as the backup", "DATA.BAK", 'c', "Unable to erase old .BAK file"},
+        {"a FIFO as the database", "DATA.DIR", 'p', "Unable to open file ", "not a regular file"},
+        {"a device as the database", "DATA.DIR", 'c', "Unable to open file ", "not a regular file"},
+        {"a FIFO as the backup", "DATA.BAK", 'p', "Unable to erase old .BAK file", ""},
+        {"a device as the backup", "DATA.BAK", 'c', "Unable to erase old .BAK file", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -162,6 +163,9 @@ TEST_F(SaveTest, ANodeIsNeverMovedOrReplaced) {
         term->clear_stream();
         for (int attempt = 0; attempt < 2; ++attempt) save_as(here.file("DATA.DIR"), {' '});
         EXPECT_TRUE(screen_has(c.message));
+        if (*c.reason) {
+            EXPECT_TRUE(screen_has(c.reason));
+        }
         EXPECT_EQ(kind_of(here.file(c.node_name)), c.kind);
         EXPECT_EQ(kind_of(here.file(bak_is_node ? "DATA.DIR" : "DATA.BAK")),
                   bak_is_node ? 'f' : '-');

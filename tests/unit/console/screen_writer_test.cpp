@@ -91,10 +91,10 @@ TEST_F(ConsoleTest, PositionsAreClampedToTheGrid) {
     EXPECT_EQ(cursor_col(), 79);
 }
 
-TEST_F(ConsoleTest, ScreensSmallerThan80By25AreTakenAs80By25) {
+TEST_F(ConsoleTest, ScreensSmallerThan80By24AreTakenAs80By24) {
     set_screen_method(kMethodVga, 40, 10);
     EXPECT_EQ(screen_state().width, 80);
-    EXPECT_EQ(screen_state().height, 25);
+    EXPECT_EQ(screen_state().height, 24);
     EXPECT_EQ(screen_state().centre, 40);
 }
 

@@ -311,6 +311,26 @@ TEST_F(IndexingTest, AChangerOfThreeImagesInOneRun) {
     EXPECT_EQ(term->keys_left(), 0u);
 }
 
+// A second run in the same session starts again at the first image.
+TEST_F(IndexingTest, EveryRunStartsAChangerAtItsFirstImage) {
+    test::FatScratchDir images;
+    images.copy(test::fat_image("disk144.img"), "1.img");
+    images.copy(test::fat_image("disk360.img"), "2.img");
+    platform::map_drive('A', images.path("*.img"));
+    settings().ask_before_replacing = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        term->clear_stream();
+        keys(" n");  // the first disk only
+        diskadd(IndexMode::Normal);
+        EXPECT_NE(transcript().find("\n1.img\n"), std::string::npos) << transcript();
+        EXPECT_EQ(count_of("Error reading drive"), 0) << transcript();
+        EXPECT_EQ(catalog().disk_count, 1);
+        EXPECT_EQ(disk_name(0), "GAMES DISK ");
+        EXPECT_EQ(term->keys_left(), 0u);
+    }
+}
+
 // A pattern that matches nothing is named in the drive error, at each report of it;
 // a changer that has only run out of images is not.
 TEST_F(IndexingTest, AChangerPatternThatMatchesNothingIsNamed) {

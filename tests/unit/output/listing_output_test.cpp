@@ -274,21 +274,26 @@ TEST_F(ListingTest, OutputThatCannotBeWrittenIsReported) {
     ASSERT_EQ(mkfifo(dir.file("FIFO.TXT").c_str(), 0600), 0);
     struct Case {
         const char* name;
-        std::string file, answers, message;
+        std::string file, answers, message, reason;
     } cases[] = {
         // A device or a FIFO is never written as a listing file.
         {"a directory that does not exist", dir.file("NO/SUCH/LIST.TXT"), "\r",
-         "Unable to open " + upper(dir.file("NO/SUCH/LIST.TXT")) + " for output"},
-        {"a device", "/DEV/FULL", "\r", "Unable to open /DEV/FULL for output"},
+         "Unable to open " + dir.file("NO/SUCH/LIST.TXT") + " for output",
+         "No such file or directory"},
+        {"a device", "/DEV/FULL", "\r", "Unable to open /DEV/FULL for output",
+         "not a regular file"},
         {"a FIFO", upper(dir.file("FIFO.TXT")), "\r",
-         "Unable to open " + upper(dir.file("FIFO.TXT")) + " for output"},
+         "Unable to open " + upper(dir.file("FIFO.TXT")) + " for output", "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         term->clear_stream();
         term->type("\r\rd" + c.file + "\r" + c.answers + " ");
         list_files(kSelectSortPrint);
-        EXPECT_NE(shown().find(c.message), std::string::npos);
+        // The designed line, then the host's reason on a line of its own.
+        const size_t at = shown().find(c.message);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(shown().find(c.reason, at + c.message.size()), std::string::npos);
         EXPECT_EQ(term->keys_left(), 0u);
     }
 }
