@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "app/config_file.h"
 #include "app/size_limits.h"
 #include "bench_table.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "catalog/database.h"
 #include "console/screen.h"
 #include "core/settings.h"

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/config_file.h"
 #include "app/menu_tables.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "catalog/database.h"
 #include "catalog/maintenance.h"
 #include "console/file_window.h"

@@ -9,6 +9,11 @@
 
 namespace tv {
 
+enum GetDatabaseMode : int {
+    kGetDatabase = 0,                  // "Get or merge database"
+    kGetDatabaseAndConfiguration = 1,  // "^G get database and CNF file"
+};
+
 // "Get or merge database": mode 0 asks the merge question (with a catalogue in
 // memory) and the file name, then loads; mode 1 ("^G get database and CNF file")
 // asks the merge question and the configuration file name, then reads that file,

@@ -171,7 +171,7 @@ int run_item(const MenuTable& t, int e) {
             menu_do(m.submenu, false);
             return kRunRedraw;
         case kItemReturn:
-            if (m.action == 0) return kRunLeave;
+            if (m.action == MenuAction::None) return kRunLeave;
             return do_action(m.action, m.argument_is_method ? settings().menu_method : m.argument)
                        ? kRunDone
                        : kRunLeave;

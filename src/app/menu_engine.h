@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/menu_action.h"
 #include "core/spec_list.h"
 
 namespace tv {
@@ -66,7 +67,7 @@ struct MenuItem {
     SpecEntry** list = nullptr;            // lists
     const char* const* choices = nullptr;  // choice texts, ended by an empty text
     MenuId submenu = kMainMenu;            // submenus
-    int action = 0;                        // action code (returns: 0 = none)
+    MenuAction action = MenuAction::None;  // what the item does (returns: None = leave)
     int argument = 0;                      // action argument
     bool argument_is_method = false;       // the argument is the menu's screen writing method
 };
@@ -99,9 +100,5 @@ void menu_do(MenuId id, bool main_menu);
 // The item a menu reopens on.
 int menu_current(MenuId id);
 void reset_menus();
-
-// The dispatcher: 1 when the code is unknown or the handler asks the menu to stay
-// open, else 0.  Only codes 3, 9 and 15 pass their handler's result back.
-int do_action(int code, int argument);
 
 }  // namespace tv

@@ -3,8 +3,15 @@
 // two-column menus give their links (0: no selectable entry in that direction).
 #include <array>
 
+#include "app/database_dialogue.h"
 #include "app/menu_engine.h"
+#include "app/size_limits.h"
+#include "app/startup.h"
+#include "catalog/config_file.h"
+#include "console/macros.h"
 #include "core/settings.h"
+#include "indexing/index_mode.h"
+#include "output/listing/listing.h"
 #include "platform/terminal/keys.h"
 
 namespace tv {
@@ -38,11 +45,15 @@ MenuItem item(const char* text, uint16_t hot, ItemKind kind, int x, int row, int
     return m;
 }
 
-MenuItem action(const char* text, uint16_t hot, int x, int row, int code, int argument = 0) {
+MenuItem action(const char* text, uint16_t hot, int x, int row, MenuAction code, int argument = 0) {
     MenuItem m = item(text, hot, kItemAction, x, row);
     m.action = code;
     m.argument = argument;
     return m;
+}
+
+MenuItem action(const char* text, uint16_t hot, int x, int row, MenuAction code, IndexMode mode) {
+    return action(text, hot, x, row, code, static_cast<int>(mode));
 }
 
 MenuItem submenu(const char* text, uint16_t hot, int x, int row, MenuId id) {
@@ -51,7 +62,8 @@ MenuItem submenu(const char* text, uint16_t hot, int x, int row, MenuId id) {
     return m;
 }
 
-MenuItem back(const char* text, int x, int row, int code = 0, int argument = 0) {
+MenuItem back(const char* text, int x, int row, MenuAction code = MenuAction::None,
+              int argument = 0) {
     MenuItem m = item(text, 'R', kItemReturn, x, row);
     m.action = code;
     m.argument = argument;
@@ -126,28 +138,40 @@ std::array<MenuTable, kMenuCount> build_tables() {
         {
             heading("Major functions", -34, 3),
             linked(submenu("Add or label disks", 'A', -32, 4, kIndexingMenu), 0, 3, 2, 14),
-            linked(action("^F quick find", C('F'), -32, 5, 8, 1), 2, 4, 3, 15),
+            linked(action("^F quick find", C('F'), -32, 5, MenuAction::ListFiles, kQuickFind), 2, 4,
+                   3, 15),
             linked(submenu("Print and other output menu", 'P', -32, 6, kListingMenu), 3, 5, 4, 16),
-            linked(action("Write database to disk", 'W', -32, 7, 18), 4, 6, 5, 17),
-            linked(action("Display statistics", 'D', -32, 8, 22), 5, 7, 6, 18),
-            linked(action("^D - list directory", C('D'), -32, 9, 13), 6, 8, 7, 19),
-            linked(action("ABout Tallyvol", 'B', -32, 10, 1), 7, 10, 8, 20),
+            linked(action("Write database to disk", 'W', -32, 7, MenuAction::SaveDatabase), 4, 6, 5,
+                   17),
+            linked(action("Display statistics", 'D', -32, 8, MenuAction::Statistics), 5, 7, 6, 18),
+            linked(action("^D - list directory", C('D'), -32, 9, MenuAction::ListDirectory), 6, 8,
+                   7, 19),
+            linked(action("ABout Tallyvol", 'B', -32, 10, MenuAction::About), 7, 10, 8, 20),
             heading("Configuration", -34, 12),
-            linked(action("Get or merge database", 'G', -32, 13, 10, 0), 8, 11, 10, 22),
-            linked(action("^G get database and CNF file", C('G'), -32, 14, 10, 1), 10, 12, 11, 23),
+            linked(action("Get or merge database", 'G', -32, 13, MenuAction::GetDatabase,
+                          kGetDatabase),
+                   8, 11, 10, 22),
+            linked(action("^G get database and CNF file", C('G'), -32, 14, MenuAction::GetDatabase,
+                          kGetDatabaseAndConfiguration),
+                   10, 12, 11, 23),
             linked(submenu("Change cOnfiguration info", 'O', -32, 15, kConfigMenu), 11, 12, 12, 24),
             heading("Database maintenance", 4, 3),
-            linked(action("Add/modify Comments", 'C', 6, 4, 2, 0), 0, 15, 2, 14),
-            linked(action("Import comments", 'I', 6, 5, 27), 14, 16, 3, 15),
-            linked(action("ReName a disk in database", 'N', 6, 6, 21, 1), 15, 17, 4, 16),
-            linked(action("^N rename with mixed case", C('N'), 6, 7, 21, 0), 16, 18, 5, 17),
-            linked(action("Remove disks", 'R', 6, 8, 20), 17, 19, 6, 18),
-            linked(action("^R remove all disks", C('R'), 6, 9, 19), 18, 20, 7, 19),
-            linked(action("Purge duplicate Volumes", 'V', 6, 10, 16), 19, 22, 8, 20),
+            linked(action("Add/modify Comments", 'C', 6, 4, MenuAction::Comments, 0), 0, 15, 2, 14),
+            linked(action("Import comments", 'I', 6, 5, MenuAction::ImportComments), 14, 16, 3, 15),
+            linked(action("ReName a disk in database", 'N', 6, 6, MenuAction::RenameDisk, 1), 15,
+                   17, 4, 16),
+            linked(action("^N rename with mixed case", C('N'), 6, 7, MenuAction::RenameDisk, 0), 16,
+                   18, 5, 17),
+            linked(action("Remove disks", 'R', 6, 8, MenuAction::RemoveDisks), 17, 19, 6, 18),
+            linked(action("^R remove all disks", C('R'), 6, 9, MenuAction::RemoveAllDisks), 18, 20,
+                   7, 19),
+            linked(action("Purge duplicate Volumes", 'V', 6, 10, MenuAction::PurgeDuplicates), 19,
+                   22, 8, 20),
             heading("Terminate/suspend", 4, 12),
-            linked(action("Push to DOS", 'S', 6, 13, 6), 20, 23, 10, 22),
-            linked(action("Quit", 'Q', 6, 14, 7, 0), 22, 24, 11, 23),
-            linked(action("^Q quick quit", C('Q'), 6, 15, 7, 1), 23, 24, 12, 24),
+            linked(action("Push to DOS", 'S', 6, 13, MenuAction::PushToDos), 20, 23, 10, 22),
+            linked(action("Quit", 'Q', 6, 14, MenuAction::Quit, kQuitAsking), 22, 24, 11, 23),
+            linked(action("^Q quick quit", C('Q'), 6, 15, MenuAction::Quit, kQuitQuick), 23, 24, 12,
+                   24),
         }};
 
     t[kIndexingMenu] = {
@@ -161,11 +185,17 @@ std::array<MenuTable, kMenuCount> build_tables() {
         15,
         1,
         {
-            linked(action("Start Indexing", 'I', -38, 3, 4, 0), 1, 2, 1, 13),
-            linked(action("Dummy entry index", 'D', -38, 4, 4, 1), 1, 3, 2, 14),
-            linked(action("IndeX ignoring labels", 'X', -38, 5, 4, 4), 2, 4, 3, 15),
-            linked(action("^D list directory", C('D'), -38, 6, 13), 3, 5, 4, 16),
-            linked(action("Label disk", 'L', -38, 7, 11), 4, 6, 5, 17),
+            linked(action("Start Indexing", 'I', -38, 3, MenuAction::IndexDisks, IndexMode::Normal),
+                   1, 2, 1, 13),
+            linked(
+                action("Dummy entry index", 'D', -38, 4, MenuAction::IndexDisks, IndexMode::Dummy),
+                1, 3, 2, 14),
+            linked(action("IndeX ignoring labels", 'X', -38, 5, MenuAction::IndexDisks,
+                          IndexMode::ManualName),
+                   2, 4, 3, 15),
+            linked(action("^D list directory", C('D'), -38, 6, MenuAction::ListDirectory), 3, 5, 4,
+                   16),
+            linked(action("Label disk", 'L', -38, 7, MenuAction::LabelDisk), 4, 6, 5, 17),
             linked(submenu("COnfiguration menu", 'O', -38, 8, kConfigMenu), 5, 7, 6, 18),
             linked(back("Return to main menu", -38, 9), 6, 8, 7, 19),
             linked(drive("First indexing drive", 'F', -38, 10, -15, kFirstIndexingDrive), 7, 9, 8,
@@ -204,21 +234,35 @@ std::array<MenuTable, kMenuCount> build_tables() {
         13,
         1,
         {
-            linked(action("Select/sort/Print", 'P', -30, 3, 8, 3), 1, 2, 1, 0),
-            linked(action("Find a file", 'F', -30, 4, 8, 0), 1, 3, 2, 2),
-            linked(action("^F quick find", C('F'), -30, 5, 8, 1), 2, 4, 3, 11),
-            linked(action("Zippy text search", 'Z', -30, 6, 8, 2), 3, 5, 4, 12),
-            linked(action("Duplicate files", 'D', -30, 7, 8, 5), 4, 6, 5, 13),
-            linked(action("Unique files", 'U', -30, 8, 8, 6), 5, 7, 6, 14),
-            linked(action("Files not Backed up", 'B', -30, 9, 8, 4), 6, 8, 7, 15),
-            linked(action("List Volumes", 'V', -30, 11, 25, 0), 7, 9, 8, 16),
-            linked(action("^V quick volume list", C('V'), -30, 12, 26), 8, 9, 9, 17),
+            linked(
+                action("Select/sort/Print", 'P', -30, 3, MenuAction::ListFiles, kSelectSortPrint),
+                1, 2, 1, 0),
+            linked(action("Find a file", 'F', -30, 4, MenuAction::ListFiles, kFindFile), 1, 3, 2,
+                   2),
+            linked(action("^F quick find", C('F'), -30, 5, MenuAction::ListFiles, kQuickFind), 2, 4,
+                   3, 11),
+            linked(action("Zippy text search", 'Z', -30, 6, MenuAction::ListFiles, kZippySearch), 3,
+                   5, 4, 12),
+            linked(action("Duplicate files", 'D', -30, 7, MenuAction::ListFiles, kDuplicateFiles),
+                   4, 6, 5, 13),
+            linked(action("Unique files", 'U', -30, 8, MenuAction::ListFiles, kUniqueFiles), 5, 7,
+                   6, 14),
+            linked(action("Files not Backed up", 'B', -30, 9, MenuAction::ListFiles, kNotBackedUp),
+                   6, 8, 7, 15),
+            linked(action("List Volumes", 'V', -30, 11, MenuAction::ListVolumes, 0), 7, 9, 8, 16),
+            linked(action("^V quick volume list", C('V'), -30, 12, MenuAction::QuickVolumeList), 8,
+                   9, 9, 17),
             heading("Options requiring printer config file", -6, 3),
-            linked(action("Multi-column printing", 'M', -2, 5, 24, 3), 11, 12, 3, 11),
-            linked(action("MulTi-column dup/unique/no backup", 'T', -2, 6, 23), 11, 13, 4, 12),
-            linked(action("Disk Covers", 'C', -2, 7, 24, 2), 12, 14, 5, 13),
-            linked(action("Disk Labels", 'L', -2, 8, 12), 13, 15, 6, 14),
-            linked(action("REad printer definition file", 'E', -2, 9, 15, 1), 14, 16, 7, 15),
+            linked(action("Multi-column printing", 'M', -2, 5, MenuAction::MultiColumn, 3), 11, 12,
+                   3, 11),
+            linked(action("MulTi-column dup/unique/no backup", 'T', -2, 6,
+                          MenuAction::MultiColumnDuplicates),
+                   11, 13, 4, 12),
+            linked(action("Disk Covers", 'C', -2, 7, MenuAction::MultiColumn, 2), 12, 14, 5, 13),
+            linked(action("Disk Labels", 'L', -2, 8, MenuAction::DiskLabels), 13, 15, 6, 14),
+            linked(action("REad printer definition file", 'E', -2, 9, MenuAction::PrinterDefinition,
+                          1),
+                   14, 16, 7, 15),
             linked(submenu("COnfiguration menu", 'O', -2, 11, kConfigMenu), 15, 17, 8, 16),
             linked(back("Return to main menu", -2, 12), 16, 17, 9, 17),
         }};
@@ -241,13 +285,14 @@ std::array<MenuTable, kMenuCount> build_tables() {
             submenu("Indexing options", 'I', -16, 5, kIndexingConfigMenu),
             submenu("Screen, keyboard and Miscellaneous", 'M', -16, 6, kScreenMenu),
             submenu("Default sorting/selection options", 'D', -16, 7, kSortSelectMenu),
-            action("Keyboard macros", 'K', -16, 8, 14, 1),
+            action("Keyboard macros", 'K', -16, 8, MenuAction::KeyboardMacros, kMacrosEdit),
             exceptions,
             submenu("Which fields to print", 'W', -16, 10, kOutputFieldsMenu),
             submenu("Output Format", 'F', -16, 11, kOutputFormatMenu),
-            action("Load configuration file", 'L', -16, 13, 9, 0),
-            action("Save configuration file", 'S', -16, 14, 17),
-            back("Return to previous menu", -16, 16, 3, 5),
+            action("Load configuration file", 'L', -16, 13, MenuAction::LoadConfiguration,
+                   kAskConfigurationName),
+            action("Save configuration file", 'S', -16, 14, MenuAction::SaveConfiguration),
+            back("Return to previous menu", -16, 16, MenuAction::SizeLimits, kLimitsApply),
         }};
 
     t[kPrinterMenu] = {
@@ -307,12 +352,14 @@ std::array<MenuTable, kMenuCount> build_tables() {
             number("Maximum number of Subdirectories", 'S', -20, 4, 15, 6, s.max_subdirs,
                    kItemNumberLimit),
             number("Maximum number of Disks", 'D', -20, 5, 15, 6, s.max_disks, kItemNumberLimit),
-            action("Allocate Memory and display status", 'M', -20, 7, 3, 6),
+            action("Allocate Memory and display status", 'M', -20, 7, MenuAction::SizeLimits,
+                   kLimitsAllocateAndShow),
             number("Longest allowed Comment", 'C', -20, 9, 17, 4, s.max_comment_length,
                    kItemNumberMax, 1023),
             number("Longest allowed category", 'L', -20, 10, 19, 2, s.max_category_length,
                    kItemNumberMax, 64),
-            back("Return to primary configuration menu", -20, 12, 3, 5),
+            back("Return to primary configuration menu", -20, 12, MenuAction::SizeLimits,
+                 kLimitsApply),
         }};
 
     t[kIndexingConfigMenu] = {
@@ -428,12 +475,13 @@ std::array<MenuTable, kMenuCount> build_tables() {
             yes_no("Use color", 'U', -26, 12, 24, s.use_color),
             yes_no("Use Mouse", 'M', -26, 13, 24, s.use_mouse),
             number("Mouse Sensitivity", 'S', -26, 14, 24, 3, s.mouse_sensitivity),
-            action("Set Colors", 'C', -26, 16, 28),
+            action("Set Colors", 'C', -26, 16, MenuAction::SetColours),
             submenu("Video board configuration", 'V', -26, 17, kVideoMenu),
             back("Return to primary configuration menu", -26, 19),
         }};
 
-    MenuItem video_back = back("Return to previous configuration menu", -33, 18, 5);
+    MenuItem video_back =
+        back("Return to previous configuration menu", -33, 18, MenuAction::DisplaySetup);
     video_back.argument_is_method = true;
     t[kVideoMenu] = {
         kVideoMenu,
@@ -537,7 +585,7 @@ std::array<MenuTable, kMenuCount> build_tables() {
                    kItemNumberMax, 20),
             number("Indentation for Wrapped lines", 'W', -29, 19, 23, 3, s.wrap_indent,
                    kItemNumberMax, 100),
-            back("Return to primary configuration menu", -29, 21, 29),
+            back("Return to primary configuration menu", -29, 21, MenuAction::DateStyle),
         }};
     return t;
 }

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <new>
 
-#include "app/config_file.h"
 #include "app/database_dialogue.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "catalog/database.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -127,9 +127,9 @@ int size_limits(int mode) {
     switch (mode) {
         case kLimitsStartUp:
             apply_setting_defaults();
-            if (getconf(1)) p.database_named = false;
+            if (getconf(kCurrentConfigurationName)) p.database_named = false;
             result = check_and_allocate(true);
-            if (result == 0) gettvl(0);
+            if (result == 0) gettvl(kGetDatabase);
             break;
         case kLimitsLoadConfiguration:
             return load_configuration_and_database(false);
@@ -147,7 +147,8 @@ int size_limits(int mode) {
 
 int load_configuration_and_database(bool merging) {
     Program& p = program();
-    getconf(1);  // a file that cannot be read leaves the settings as they are
+    // A file that cannot be read leaves the settings as they are.
+    getconf(kCurrentConfigurationName);
     int result = check_and_allocate(merging);
     if (result) return result;
     p.database_name = make_name(".DIR", p.config_name, "");

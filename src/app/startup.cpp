@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/hooks.h"
 #include "app/menu_engine.h"
 #include "app/menu_tables.h"
 #include "app/scripted.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
-#include "comments/comment_editor.h"
 #include "console/display.h"
-#include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
 #include "console/prompts.h"
@@ -20,8 +19,6 @@
 #include "core/file_names.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "indexing/auto_comment.h"
-#include "indexing/walk/name_list.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/host.h"
@@ -291,8 +288,7 @@ void apply_command_line_files() {
 bool start_up(const std::vector<std::string>& args, StartUp& how) {
     Program& p = program();
     p.dos_version = 622;
-    // The file window lists directories through the walk's name lists.
-    set_name_lister(read_name_list);
+    install_hooks();
     display_setup(-1);
     p.scratch = mem::alloc(1024);
     if (!p.scratch) {
@@ -314,8 +310,7 @@ bool start_up(const std::vector<std::string>& args, StartUp& how) {
     default_file_names();
     (void)args;
     apply_command_line_files();
-    keyboard_macros(0);
-    set_auto_comment_editor(auto_comment_editor);
+    keyboard_macros(kMacrosClear);
     if (size_limits(kLimitsStartUp)) run_menu(size_limits_menu(), false);
     return true;
 }

@@ -36,7 +36,11 @@ void restore_console();
 
 void first_menu_checks();
 void show_banner();
-// "Quit" (quick 0) and "^Q quick quit" (quick 1).
+enum QuitMode : int {
+    kQuitAsking = 0,  // "Quit": always asks
+    kQuitQuick = 1,   // "^Q quick quit": asks only with unsaved data
+};
+// "Quit" and "^Q quick quit" (quick: a QuitMode).
 void quit_program(int quick);
 void push_to_dos();
 

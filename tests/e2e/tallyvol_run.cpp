@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config_file.h"
+#include "catalog/config_file.h"
 #include "core/settings.h"
 
 namespace tv::e2e {

@@ -1,5 +1,5 @@
 // The configuration reader on any bytes.
-#include "app/config_file.h"
+#include "catalog/config_file.h"
 #include "core/program.h"
 #include "fuzz_world.h"
 

@@ -7,15 +7,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/reset_state.h"
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
-#include "console/file_window.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "indexing/walk/name_list.h"
 #include "platform/memory.h"
 #include "platform/signals.h"
 #include "platform/terminal/headless_terminal.h"
@@ -65,14 +64,7 @@ void start_world() {
     auto t = std::make_unique<AnsweringTerminal>();
     terminal = t.get();
     platform::set_terminal(std::move(t));
-    mem::set_budget(mem::default_budget());
-    reset_settings();
-    reset_program();
-    reset_catalog();
-    reset_keyboard();
-    reset_prompts();
-    reset_screen();
-    set_name_lister(read_name_list);
+    reset_all_state();
     apply_setting_defaults();
     set_screen_method(kMethodDos, 80, 25);
     std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";

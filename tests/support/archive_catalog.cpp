@@ -1,5 +1,6 @@
 #include "archive_catalog.h"
 
+#include "app/reset_state.h"
 #include "archive_memory_file.h"
 
 #include <cstring>
@@ -94,7 +95,7 @@ void ArchiveTest::SetUp() {
 }
 
 void ArchiveTest::TearDown() {
-    archive_catalog_release();
+    reset_all_state();
 }
 
 void ArchiveTest::run_entry(ArchiveReader reader, const std::string& name, int switch_value) {

@@ -1,10 +1,12 @@
-// Building small catalogues for tests, and temporary folders for their files.
+// Building small catalogues for tests (and, through temp_files.h, temporary
+// folders for their files).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "catalog/catalog.h"
+#include "temp_files.h"
 
 namespace tv::test {
 
@@ -21,23 +23,5 @@ int add_test_file(int disk, int parent, const char* name, const char* ext, uint3
                   uint16_t date = dos_date(1993, 3, 3), uint16_t time = dos_time(14, 5, 30),
                   const char* comment = nullptr, const char* category = nullptr,
                   bool member = false);
-
-// A temporary folder removed with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-std::string read_bytes(const std::string& path);
-void write_bytes(const std::string& path, const std::string& bytes);
-bool exists(const std::string& path);
 
 }  // namespace tv::test

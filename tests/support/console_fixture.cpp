@@ -1,17 +1,7 @@
 #include "console_fixture.h"
 
-#include "app/menu_engine.h"
-#include "catalog/catalog.h"
-#include "catalog/volume_order.h"
-#include "comments/comment_editor.h"
-#include "console/file_window.h"
-#include "console/keyboard.h"
-#include "console/prompts.h"
+#include "app/reset_state.h"
 #include "console/screen.h"
-#include "core/program.h"
-#include "indexing/walk/name_list.h"
-#include "platform/memory.h"
-#include "platform/signals.h"
 
 namespace tv::test {
 
@@ -19,19 +9,7 @@ platform::HeadlessTerminal& use_headless(uint16_t method) {
     auto t = std::make_unique<platform::HeadlessTerminal>();
     platform::HeadlessTerminal& ref = *t;
     platform::set_terminal(std::move(t));
-    mem::set_budget(mem::default_budget());
-    mem::fail_allocation(0);
-    platform::clear_abort();
-    reset_settings();
-    reset_program();
-    reset_catalog();
-    reset_volume_sort_option();
-    reset_menus();
-    reset_keyboard();
-    reset_prompts();
-    reset_comment_editor();
-    reset_screen();
-    set_name_lister(read_name_list);
+    reset_all_state();
     settings().method = method;
     set_screen_method(method, 80, 25);
     screen_state().startup_method = method;

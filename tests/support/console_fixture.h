@@ -11,8 +11,8 @@
 
 namespace tv::test {
 
-// Resets settings, screen, keyboard and prompt state, installs a fresh headless
-// terminal and sets up an 80 x 25 screen in the given writing method.
+// Installs a fresh headless terminal, resets every program-wide state
+// (reset_all_state) and sets up an 80 x 25 screen in the given writing method.
 platform::HeadlessTerminal& use_headless(uint16_t method = kMethodVga);
 
 class ConsoleTest : public ::testing::Test {

@@ -1,12 +1,11 @@
 #include "support/indexing_fixture.h"
 
+#include "app/reset_state.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
 #include "core/program.h"
 #include "core/settings.h"
-#include "indexing/walk/walk_state.h"
-#include "platform/critical_error.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 
@@ -14,20 +13,15 @@ namespace tv::test {
 
 void IndexingTest::SetUp() {
     term = &use_headless(kMethodDos);
-    reset_walk_state();
     make_tables(400, 60, 20);
     program().year = 94;
     program().month = 5;
     program().day = 6;
-    platform::unmap_all_drives();
     platform::map_drive('A', tree.root());
 }
 
 void IndexingTest::TearDown() {
-    platform::remove_guard();
-    platform::clear_critical_error();
-    platform::unmap_all_drives();
-    reset_catalog();
+    reset_all_state();
 }
 
 bool save_catalog(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/config_file.h"
+#include "catalog/config_file.h"
 #include "console/display.h"
 #include "console/macros.h"
 #include "console/prompts.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/config_file.h"
-#include "app/config_layout.h"
+#include "catalog/config_file.h"
+#include "catalog/config_layout.h"
 #include "catalog_fixture.h"
 #include "console/display.h"
 #include "console/find_list.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/config_file.h"
 #include "app/database_dialogue.h"
 #include "app/size_limits.h"
 #include "app/startup.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console/macros.h"

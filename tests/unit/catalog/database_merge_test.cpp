@@ -131,7 +131,7 @@ TEST_F(LoadTest, NoToMergeAndNoToDiscardingUnsavedDataChangesNothing) {
     test::add_test_disk("MINE");
     catalog().changed = true;
     term->push_keys({'n', 'n'});  // no merge, and no to discarding the unsaved data
-    gettvl(0);
+    gettvl(kGetDatabase);
     EXPECT_EQ(catalog().disk_count, 1);
     EXPECT_STREQ(catalog().disk_table[0].name, "MINE       ");
     EXPECT_TRUE(catalog().changed);

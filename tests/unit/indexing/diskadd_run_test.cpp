@@ -9,6 +9,7 @@
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "core/settings.h"
+#include "indexing/auto_comment.h"
 #include "indexing/diskadd.h"
 #include "platform/drives.h"
 #include "platform/memory.h"
@@ -362,6 +363,8 @@ TEST_F(IndexingTest, AnUnmappedDriveIsInvalid) {
 }
 
 TEST_F(IndexingTest, AutoCommentTakesTheNewRecords) {
+    // The run alone: what it hands over, with no editor installed to take it.
+    set_auto_comment_editor(nullptr);
     settings().auto_comment = 1;
     tree.file("a.txt");
     tree.file("b.txt");

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/config_file.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "core/program.h"

@@ -198,7 +198,7 @@ TEST_F(AnalysesTest, TheListingsOfTheMenu) {
     for (char& ch : typed)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
     term->type("\r\r\rd" + typed + "\r\r");
-    do_action(8, kDuplicateFiles);
+    do_action(MenuAction::ListFiles, kDuplicateFiles);
     EXPECT_EQ(term->keys_left(), 0u);
     std::string out = test::read_bytes(name);
     EXPECT_NE(out.find("TALLYVOL.DIR Duplicate File Listing"), std::string::npos);
@@ -210,7 +210,7 @@ TEST_F(AnalysesTest, TheListingsOfTheMenu) {
     // "Files not Backed up": the disk asked first, then the options.
     std::remove(name.c_str());
     term->type("two\r\rd" + typed + "\r\r");
-    do_action(8, kNotBackedUp);
+    do_action(MenuAction::ListFiles, kNotBackedUp);
     EXPECT_EQ(term->keys_left(), 0u);
     out = test::read_bytes(name);
     EXPECT_NE(out.find("TALLYVOL.DIR Unbacked up files on TWO        "), std::string::npos) << out;

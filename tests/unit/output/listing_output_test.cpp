@@ -321,17 +321,17 @@ TEST_F(ListingTest, AFullDiskKeepsWhatWasWritten) {
 TEST_F(ListingTest, TheMenuActionNeedsFilesAndSetsTheIdEntryRule) {
     term->type("\r");
     term->push_key(key::kEsc);  // at the sort keys
-    do_action(8, kSelectSortPrint);
+    do_action(MenuAction::ListFiles, kSelectSortPrint);
     EXPECT_FALSE(selection_criteria().exclude_id_entries);
     EXPECT_NE(shown().find("Enter/edit sort options"), std::string::npos);
     term->clear_stream();
     term->push_key(key::kEsc);  // at the option list
-    do_action(8, kDuplicateFiles);
+    do_action(MenuAction::ListFiles, kDuplicateFiles);
     EXPECT_TRUE(selection_criteria().exclude_id_entries);
     EXPECT_NE(shown().find("Available selection options"), std::string::npos);
     test::make_tables(10, 5, 5);
     term->clear_stream();
-    do_action(8, kFindFile);
+    do_action(MenuAction::ListFiles, kFindFile);
     EXPECT_NE(shown().find("No files in database"), std::string::npos);
     EXPECT_EQ(shown().find("Available selection options"), std::string::npos);
 }

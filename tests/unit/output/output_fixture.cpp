@@ -1,32 +1,20 @@
 #include "output_fixture.h"
 
-#include "output/columns/multi_column.h"
-#include "output/disk_selection.h"
+#include "app/reset_state.h"
 #include "output/output_target.h"
-#include "output/printer/printer_definition.h"
 #include "output/selection/selection_criteria.h"
 #include "output/sorting/sort_spec.h"
-#include "platform/signals.h"
 
 namespace tv::test {
 
 void OutputTest::SetUp() {
     term = &use_headless(kMethodDos);
-    reset_selection();
-    reset_disk_selection();
-    reset_sort_spec();
-    reset_output_target();
-    reset_printer_definition();
-    reset_column_count_default();
     make_tables(200, 50, 10);
     build_sample();
 }
 
 void OutputTest::TearDown() {
-    reset_output_target();
-    reset_printer_definition();
-    reset_selection();
-    platform::clear_abort();
+    reset_all_state();
 }
 
 void OutputTest::build_sample() {

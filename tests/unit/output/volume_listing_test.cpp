@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/database_dialogue.h"
 #include "app/menu_engine.h"
 #include "catalog/catalog.h"
 #include "catalog/database.h"
@@ -294,7 +295,7 @@ TEST_F(VolumeListingTest, TheDuplicateListingAfterAMerge) {
     term->type("\r");  // the file name as it stands
     term->type(" ");   // the listing's one page
     term->clear_stream();
-    do_action(10, 0);
+    do_action(MenuAction::GetDatabase, kGetDatabase);
     EXPECT_EQ(term->keys_left(), 0u);
     EXPECT_EQ(catalog().disk_count, 8);
     const std::string out = printed();
@@ -318,7 +319,7 @@ TEST_F(VolumeListingTest, TheDuplicateListingAfterAMerge) {
     test::add_test_disk("C");
     term->type("y\r");
     term->clear_stream();
-    do_action(10, 0);
+    do_action(MenuAction::GetDatabase, kGetDatabase);
     EXPECT_EQ(catalog().disk_count, 3);
     EXPECT_NE(printed().find("No duplicated volume names found"), std::string::npos);
     EXPECT_EQ(printed().find(" Duplicate Volume Listing"), std::string::npos);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "catalog_fixture.h"
+#include "temp_files.h"
 #include "platform/critical_error.h"
 #include "platform/printer.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/config_file.h"
 #include "catalog/catalog.h"
+#include "catalog/config_file.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "indexing/diskadd.h"

@@ -8,8 +8,10 @@ namespace tv {
 // The name prompt: "Enter/edit input configuration file name, TAB popup, or ESC:"
 // (direction 0) or "output" (1); edits the configuration file name in place.
 void ask_configuration_name(int direction);
-// Reads the configuration file into the settings: mode 0 asks for the name first,
-// mode 1 uses the current one.  0 on success, 1 on any failure or a cancelled prompt.
+enum ConfigurationNaming : int { kAskConfigurationName = 0, kCurrentConfigurationName = 1 };
+// Reads the configuration file into the settings: mode kAskConfigurationName asks
+// for the name first, kCurrentConfigurationName uses the current one.  0 on
+// success, 1 on any failure or a cancelled prompt.
 int getconf(int mode);
 // Writes the configuration file after asking for its name.
 void save_configuration();

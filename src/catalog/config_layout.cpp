@@ -1,4 +1,4 @@
-#include "app/config_layout.h"
+#include "catalog/config_layout.h"
 
 namespace tv {
 

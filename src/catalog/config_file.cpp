@@ -1,11 +1,11 @@
-#include "app/config_file.h"
+#include "catalog/config_file.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/config_layout.h"
+#include "catalog/config_layout.h"
 #include "catalog/db_format.h"
 #include "console/disk_errors.h"
 #include "console/display.h"

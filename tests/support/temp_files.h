@@ -1,0 +1,27 @@
+// Temporary folders and whole-file reads and writes on the host, for tests of
+// every layer.
+#pragma once
+
+#include <string>
+
+namespace tv::test {
+
+// A temporary folder removed with everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+std::string read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::string& bytes);
+bool exists(const std::string& path);
+
+}  // namespace tv::test
