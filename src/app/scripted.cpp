@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "output/listing/listing.h"
+#include "output/volumes/volume_listing.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/host.h"
@@ -80,6 +81,15 @@ class AnswerTerminal : public platform::HeadlessTerminal {
                 return;
             }
         } else {
+            // The volume listing: by volume name, without the disks' comments.
+            if (request_.volumes && has(here, "Enter sort option")) {
+                type("0");
+                return;
+            }
+            if (request_.volumes && has(here, "Print volume comments and categories?")) {
+                type("n");
+                return;
+            }
             if (phase_ == Phase::Options && has(above, "list of desired options")) {
                 phase_ = Phase::Parameters;
                 type("\r");
@@ -212,23 +222,32 @@ std::string read_whole(const std::string& name) {
 }
 
 // The header line of an export: the names of the fields in record order.
-std::string export_header(char separator) {
-    static const char* const kFields[] = {
+std::string export_header(char separator, bool volumes) {
+    static const char* const kFileFields[] = {
         "name",   "extension", "size",   "month",        "day",     "year",     "hour",
         "minute", "second",    "volume", "subdirectory", "archive", "category", "comment"};
+    static const char* const kVolumeFields[] = {
+        "volume", "free", "total", "files", "subdirectories", "month", "day", "year", "bootable"};
     std::string line;
-    for (const char* f : kFields) {
-        if (!line.empty()) line += separator;
-        line += f;
+    auto add = [&](const auto& fields) {
+        for (const char* f : fields) {
+            if (!line.empty()) line += separator;
+            line += f;
+        }
+    };
+    if (volumes) {
+        add(kVolumeFields);
+    } else {
+        add(kFileFields);
     }
     return line + "\n";
 }
 
 int list_to_stdout(const ScriptRequest& r, const std::string& file) {
-    int result = list_files(kSelectSortPrint);
+    int result = r.volumes ? vollist(kAskVolumeListing) : list_files(kSelectSortPrint);
     std::string text = listing_text(read_whole(file));
     if (result != 0 || text.empty()) return 1;
-    if (r.export_records && r.header) text = export_header(r.separator) + text;
+    if (r.export_records && r.header) text = export_header(r.separator, r.volumes) + text;
     platform::write_stdout(text);
     return 0;
 }

@@ -1,7 +1,7 @@
-// Scripted use without a terminal: a search or an export printed to standard
-// output, and an indexing run with an optional save.  The program's own dialogues
-// run on a terminal in memory whose questions are answered from the command line
-// (or with their defaults), so the results are exactly those of the menus.
+// Scripted use without a terminal: a search, an export or the volume listing
+// printed to standard output, and an indexing run with an optional save.  The program's own
+// dialogues run on a terminal in memory whose questions are answered from the command line (or with
+// their defaults), so the results are exactly those of the menus.
 #pragma once
 
 #include <functional>
@@ -18,10 +18,11 @@ struct ScriptRequest {
     bool export_records = false;      // --export
     char separator = ',';             // --separator C
     bool header = false;              // --header
+    bool volumes = false;             // --volumes
     char index_drive = 0;             // --index X
     bool save = false;                // --save
 
-    bool listing() const { return !find.empty() || select_given || export_records; }
+    bool listing() const { return !find.empty() || select_given || export_records || volumes; }
     bool active() const { return listing() || index_drive != 0; }
 };
 

@@ -51,6 +51,8 @@ void usage() {
         "                   prompt; --param VALUE answers its questions in order\n"
         "  --export         print export records instead of the file listing;\n"
         "                   --separator C (default ,), --header adds a header line\n"
+        "  --volumes        print the volume listing: one line per disk, by name\n"
+        "                   (with --export, as export records)\n"
         "  --index X        index every disk in drive X (a changer's every image);\n"
         "                   --save then writes the database (with its .BAK)\n"
         "Exit status: 0 something listed or indexed, 1 nothing matched, 2 bad usage,\n"
@@ -218,10 +220,11 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
             status = 0;
             return false;
         }
-        if (a == "--export" || a == "--header" || a == "--save") {
-            (a == "--export"   ? script.export_records
-             : a == "--header" ? script.header
-                               : script.save) = true;
+        if (a == "--export" || a == "--header" || a == "--save" || a == "--volumes") {
+            (a == "--export"    ? script.export_records
+             : a == "--header"  ? script.header
+             : a == "--volumes" ? script.volumes
+                                : script.save) = true;
             continue;
         }
         std::string value;

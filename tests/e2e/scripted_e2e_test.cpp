@@ -126,6 +126,28 @@ TEST_F(Scripted, SearchesAndExportsOfTheSavedDatabase) {
     }
 }
 
+// The volume listing: a line per disk by volume name, or export records with
+// their header; the counts are those the indexing run reported.
+TEST_F(Scripted, TheVolumeListingByName) {
+    ASSERT_EQ(index().status, 0);
+    Result r = run(dir, {"--volumes", "*", "NEW.DIR"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(r.out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].substr(0, 35), "3-BLANK         159744       160256");
+    EXPECT_EQ(lines[1].substr(0, 22), "LETTERS         141824");
+    EXPECT_EQ(lines[2].substr(0, 22), "UTILITIES       266240");
+    EXPECT_EQ(lines[2].back(), 'Y');  // the bootable flag of the system disk
+
+    Result e = run(dir, {"--volumes", "--export", "--header", "*", "NEW.DIR"});
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.out.substr(0, e.out.find('\n') + 1),
+              "volume,free,total,files,subdirectories,month,day,year,bootable\n");
+    EXPECT_NE(e.out.find("\"LETTERS    \",141824,160256,4,2,"), std::string::npos) << e.out;
+}
+
 TEST_F(Scripted, UsageErrorsAndUnreadableFilesEndWithStatusTwoAndTheReason) {
     struct Case {
         std::vector<std::string> args;
