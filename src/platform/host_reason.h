@@ -1,5 +1,5 @@
 // The host's reason for the last failure of a file operation ("Permission denied",
-// "No such file or directory"), kept until a message shows it.  The designed
+// "No such file or directory"), kept until a message shows it.  The program's
 // messages stay as they are; the reason is a line of its own after them.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Memory running out at every allocation in turn: a load, a merge, an indexing
 // run of a disk image and a save, each run once for every allocation it makes
-// with that one allocation refused.  Each run reports the designed out-of-memory
+// with that one allocation refused.  Each run reports its out-of-memory
 // message, leaves a Catalog that keeps its invariants, and gives back every byte.
 #include <gtest/gtest.h>
 

@@ -290,7 +290,7 @@ TEST_F(ListingTest, OutputThatCannotBeWrittenIsReported) {
         term->clear_stream();
         term->type("\r\rd" + c.file + "\r" + c.answers + " ");
         list_files(kSelectSortPrint);
-        // The designed line, then the host's reason on a line of its own.
+        // The message itself, then the host's reason on a line of its own.
         const size_t at = shown().find(c.message);
         ASSERT_NE(at, std::string::npos);
         EXPECT_NE(shown().find(c.reason, at + c.message.size()), std::string::npos);
