@@ -3,6 +3,7 @@
 // answers that stop the command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,20 @@ TEST_F(ColumnsTest, DuplicateFilesInColumns) {
     EXPECT_EQ(lines[5], "A        TXT");
     EXPECT_EQ(lines[6], "A        TXT");
     EXPECT_EQ(lines[7], "");
+}
+
+TEST_F(ColumnsTest, UniqueFilesInColumns) {
+    two_disks();
+    test::add_test_file(1, 0, "A", "TXT");  // A.TXT on both disks: not unique
+    std::vector<std::string> lines = run(kColumnsUnique, "2", "\r\r\r\r");
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_NE(lines[3].find("Unique Files"), std::string::npos) << lines[3];
+    auto listed = [&](const std::string& entry) {
+        return std::find(lines.begin() + 5, lines.end(), entry) != lines.end();
+    };
+    EXPECT_FALSE(listed("A        TXT"));
+    for (const char* entry : {"B        TXT", "C        TXT", "D        TXT", "E        TXT"})
+        EXPECT_TRUE(listed(entry)) << entry;
 }
 
 TEST_F(ColumnsTest, RefusalsPrintNothing) {
