@@ -20,16 +20,6 @@ std::string source(const std::string& name) {
     return std::string(TV_SOURCE_DIR) + "/" + name;
 }
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-         start = end + 2, end = bytes.find("\r\n", start))
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
-
 // Starts on copies of the sample configuration and catalogue, in the listing menu.
 void start(TallyvolRun& run, const std::string& definition, SessionOptions options = {},
            const std::string& configuration = "SAMPLE.CNF") {
@@ -96,7 +86,7 @@ TEST(Labels, PlainLabelsOfTheSampleDisksToAFile) {
         across(id, id),
         "",
     };
-    EXPECT_EQ(lines_of(test::read_bytes(run.dir.file("labels.txt"))), expected);
+    EXPECT_EQ(test::printed_lines(test::read_bytes(run.dir.file("labels.txt"))), expected);
 }
 
 // A configuration of the built-in settings in the run's folder.
@@ -143,15 +133,15 @@ TEST(Labels, CoversOnTheScreenAndFourColumnsToAFile) {
     }
     // Every page as long as the paper allows: the headings count against it.
     for (const std::string& page : pages)
-        EXPECT_EQ(lines_of(page).size(), lines_of(pages[0]).size());
-    std::vector<std::string> first = lines_of(pages[0]);
+        EXPECT_EQ(test::printed_lines(page).size(), test::printed_lines(pages[0]).size());
+    std::vector<std::string> first = test::printed_lines(pages[0]);
     ASSERT_GT(first.size(), 6u);
     EXPECT_EQ(first[3].find("SAMPLE.DIR File Listing"), 0u) << first[3];
     EXPECT_EQ(first[3].size(), 78u);  // "page" and its number end at tw = 20 x 4 - 2
     EXPECT_EQ(first[4].substr(0, 14), "  File name   ");
     EXPECT_EQ(first[4].substr(20, 11), "  File name");
     EXPECT_EQ(first[4].substr(60, 11), "  File name");
-    for (const std::string& line : lines_of(text)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& line : test::printed_lines(text)) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_NE(text.find("COMMAND  COM"), std::string::npos);
 }
 

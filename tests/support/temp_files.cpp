@@ -37,4 +37,14 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
+std::vector<std::string> printed_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = bytes.find("\r\n"); end != std::string::npos;
+         start = end + 2, end = bytes.find("\r\n", start))
+        lines.push_back(bytes.substr(start, end - start));
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
 }  // namespace tv::test

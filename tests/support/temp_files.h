@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tv::test {
 
@@ -23,5 +24,7 @@ class TempDir {
 std::string read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
+// Printed output (CR LF line ends) as its lines; a last line without an end too.
+std::vector<std::string> printed_lines(const std::string& bytes);
 
 }  // namespace tv::test

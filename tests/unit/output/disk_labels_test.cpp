@@ -16,16 +16,6 @@
 namespace tv {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-         start = end + 2, end = bytes.find("\r\n", start))
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
-
 // The labels of a row side by side: each column 32 positions from the last
 // (width 30, separation 2), trailing blanks removed.
 std::string across(std::initializer_list<std::string> labels) {
@@ -93,7 +83,7 @@ class DiskLabelsTest : public test::OutputTest {
         term->type("\rd" + name + "\r" + answers);
         print_labels();
         EXPECT_EQ(term->keys_left(), 0u);
-        return lines_of(test::read_bytes(name));
+        return test::printed_lines(test::read_bytes(name));
     }
     test::TempDir dir;
 };

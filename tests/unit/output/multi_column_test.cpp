@@ -17,16 +17,6 @@
 namespace tv {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-         start = end + 2, end = bytes.find("\r\n", start))
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
-
 // Texts side by side in columns of the given width plus two blanks.
 std::string across(int cw, std::initializer_list<std::string> cells) {
     std::string line;
@@ -102,7 +92,7 @@ class ColumnsTest : public test::OutputTest {
         term->type(columns + "\rd" + name + "\r\r" + answers);
         print_columns(mode);
         EXPECT_EQ(term->keys_left(), 0u) << shown();
-        return lines_of(test::read_bytes(name));
+        return test::printed_lines(test::read_bytes(name));
     }
     test::TempDir dir;
 };
