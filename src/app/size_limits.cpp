@@ -98,8 +98,11 @@ bool allocate_tables() {
     c.subdir_paths =
         static_cast<char**>(mem::alloc_cleared(s.max_subdirs, kDosPathEntry, sizeof(char*)));
     c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(s.max_subdirs, kDosDiskEntry));
+    // Long paths are not bound by the 16-bit block size: a table of their own.
+    c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * s.max_subdirs));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * s.max_disks));
-    if (!c.file_table || !c.subset || !c.subdir_paths || !c.subdir_disks || !c.disk_table) {
+    if (!c.file_table || !c.subset || !c.subdir_paths || !c.subdir_long_paths || !c.subdir_disks ||
+        !c.disk_table) {
         release_catalog_tables();
         return false;
     }

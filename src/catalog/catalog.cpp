@@ -50,6 +50,11 @@ const char* subdir_path(uint16_t index) {
     return index < c.subdir_count ? c.subdir_paths[index] : nullptr;
 }
 
+const char* subdir_long_path(uint16_t index) {
+    Catalog& c = instance();
+    return index < c.subdir_count && c.subdir_long_paths ? c.subdir_long_paths[index] : nullptr;
+}
+
 const FileRecord* container_of(uint16_t file_index) {
     Catalog& c = instance();
     if (file_index >= c.file_count) return nullptr;
@@ -117,12 +122,17 @@ void free_catalog() {
     for (uint16_t i = 0; i < c.subdir_count; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
+        if (c.subdir_long_paths) {
+            mem::release(c.subdir_long_paths[i]);
+            c.subdir_long_paths[i] = nullptr;
+        }
     }
     for (uint16_t i = 0; i < c.file_count; ++i) {
         FileRecord& f = c.file_table[i];
         mem::release(f.comment);
         mem::release(f.category);
-        f.comment = f.category = nullptr;
+        mem::release(f.long_name);
+        f.comment = f.category = f.long_name = nullptr;
     }
     c.file_count = c.subdir_count = c.disk_count = 0;
     c.subset_count = 0;
@@ -157,6 +167,7 @@ void release_catalog_tables() {
     mem::release(c.disk_table);
     mem::release(c.subdir_disks);
     mem::release(c.subdir_paths);
+    mem::release(c.subdir_long_paths);
     mem::release(c.subset);
     c = Catalog{};
 }

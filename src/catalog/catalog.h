@@ -33,6 +33,9 @@ struct Catalog {
     DiskRecord* disk_table = nullptr;
     uint16_t* subdir_disks = nullptr;
     char** subdir_paths = nullptr;
+    // Parallel to subdir_paths: the path as the medium spells it, when it differs
+    // from the 8.3 path; null otherwise.
+    char** subdir_long_paths = nullptr;
     uint16_t file_count = 0;
     uint16_t subdir_count = 0;
     uint16_t disk_count = 0;
@@ -59,6 +62,8 @@ DiskRecord* disk_of(const FileRecord& f);
 // The path of a plain file's or .ID entry's subdirectory, "Root" for 0; null
 // when the index is out of range or the slot has no path.
 const char* subdir_path(uint16_t index);
+// The long path of a subdirectory, or null when it has none (or is out of range).
+const char* subdir_long_path(uint16_t index);
 // The record a file is judged by: its archive for a member (null when the
 // archive index is out of range), the file itself otherwise.
 const FileRecord* container_of(uint16_t file_index);

@@ -20,6 +20,10 @@ struct FileRecord {
     uint16_t parent = 0;  // subdirectory index; for a member, its archive's file index
     char* comment = nullptr;
     char* category = nullptr;
+    // The name as the medium spells it (host name, VFAT long name, archive member
+    // name) when it differs in any way from name.ext; null otherwise.  Never part
+    // of the record section of the database file.
+    char* long_name = nullptr;
 
     bool is_member() const { return (disk & ARCHIVE_MEMBER) != 0; }
     uint16_t disk_number() const { return disk & ~ARCHIVE_MEMBER; }

@@ -29,6 +29,7 @@ void archive_catalog(const char* archive_name, uint16_t max_files) {
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * c.max_disks));
     c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(c.max_subdirs, sizeof(uint16_t)));
     c.subdir_paths = static_cast<char**>(mem::alloc_cleared(c.max_subdirs, 2, sizeof(char*)));
+    c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * c.max_subdirs));
     c.subset = static_cast<uint16_t*>(mem::alloc_cleared(max_files, sizeof(uint16_t)));
     c.subset_capacity = max_files;
     ASSERT_TRUE(c.file_table && c.disk_table && c.subdir_disks && c.subdir_paths && c.subset);

@@ -30,6 +30,7 @@ ImageCatalog::ImageCatalog(const char* name, const char* category) {
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(kDisks * sizeof(DiskRecord)));
     c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(kSubdirs, 2));
     c.subdir_paths = static_cast<char**>(mem::alloc_cleared(kSubdirs, 4, sizeof(char*)));
+    c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * kSubdirs));
     c.subset = static_cast<uint16_t*>(mem::alloc_cleared(kFiles, 2));
     c.subset_capacity = kFiles;
     c.max_files = kFiles;

@@ -11,10 +11,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
-#include "temp_files.h"
 #include "platform/critical_error.h"
 #include "platform/printer.h"
+#include "temp_files.h"
 
 namespace tv::platform {
 namespace {
@@ -116,6 +117,17 @@ bool group_alive(int group) {
     return false;
 }
 
+// Whether the group is still alive after a grace of two seconds: a killed process
+// leaves the process table a moment after the signal, later on a loaded machine.
+bool group_outlives_its_kill(int group) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (group_alive(group)) {
+        if (std::chrono::steady_clock::now() > deadline) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // The cancel check says yes once the command has written its process id.
 std::string pid_file;
 bool alive_while_waiting = false;
@@ -145,7 +157,7 @@ TEST_F(PrinterTest, AWaitGivenUpFailsAtOnceAndEndsTheCommand) {
         int pid = std::atoi(test::read_bytes(pid_file).c_str());
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(alive_while_waiting);
-        EXPECT_FALSE(group_alive(pid)) << "the command's group lives on";
+        EXPECT_FALSE(group_outlives_its_kill(pid)) << "the command's group lives on";
     }
     set_printer_cancel_check(nullptr);
 }
