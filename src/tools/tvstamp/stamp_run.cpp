@@ -141,7 +141,7 @@ int run_tvstamp(const std::vector<std::string>& args, const ToolRun& run) {
         }
         named = false;
         s.in_name = p.database_name;
-        s.in = platform::open_file(s.in_name, platform::OpenMode::Read);
+        s.in = platform::open_file(s.in_name, platform::OpenMode::Read, platform::kStreamBuffer);
         if (s.in) break;
         say("Can't open file " + s.in_name + "\n");
     }
