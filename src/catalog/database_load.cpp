@@ -202,7 +202,7 @@ void refuse(Load& L) {
 
 bool load_file(const std::string& name, bool merging) {
     Catalog& c = catalog();
-    auto file = platform::open_file(name, platform::OpenMode::Read);
+    auto file = platform::open_file(name, platform::OpenMode::Read, platform::kStreamBuffer);
     if (!file) {
         char text[400];
         std::snprintf(text, sizeof text,
