@@ -196,7 +196,7 @@ size_t utf8_sequence(const std::string& bytes, size_t i) {
 // The listing file as UTF-8 lines with LF ends: CR and form feeds dropped.  The
 // file is in code page 437, except the long-name fields of an export, which are
 // UTF-8 already: with utf8_fields their sequences are kept as they are.
-std::string listing_text(const std::string& bytes, bool utf8_fields) {
+std::string listing_text(const std::string& bytes, bool utf8_fields = false) {
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
