@@ -162,6 +162,36 @@ std::vector<std::string> disk_names(const Dump& d) {
     return names;
 }
 
+std::map<std::string, std::vector<std::string>> subdirs_by_disk(const Dump& d) {
+    std::map<std::string, std::vector<std::string>> m;
+    for (const auto& disk : d.disks) m[trimmed(disk.name)];
+    for (size_t i = 1; i < d.subdirs.size(); ++i) {
+        const auto& [disk, path] = d.subdirs[i];
+        std::string line = path;
+        if (i < d.subdir_long_paths.size() && d.subdir_long_paths[i])
+            line += " [" + *d.subdir_long_paths[i] + "]";
+        m[disk < d.disks.size() ? trimmed(d.disks[disk].name) : "?disk"].push_back(line);
+    }
+    return m;
+}
+
+void give_long_names(Dump& d) {
+    d.subdir_long_paths.assign(d.subdirs.size(), std::nullopt);
+    for (size_t i = 1; i < d.subdirs.size(); ++i)
+        d.subdir_long_paths[i] = d.subdirs[i].second + " spelt long #" + std::to_string(i);
+    for (size_t i = 0; i < d.files.size(); ++i) {
+        const tools::StreamFile& r = d.files[i].r;
+        if (i % 3 == 2 || (r.name_is("", "ID") && !r.is_member())) continue;
+        d.files[i].long_name = "Long " + record_name(r) + " #" + std::to_string(i);
+    }
+}
+
+Dump without_long_names(Dump d) {
+    d.subdir_long_paths.assign(d.subdirs.size(), std::nullopt);
+    for (DumpFile& f : d.files) f.long_name.reset();
+    return d;
+}
+
 void ToolsTest::TearDown() {
     platform::set_script_input(nullptr);
     platform::unmap_all_drives();

@@ -47,6 +47,15 @@ std::map<std::string, std::vector<std::string>> by_disk(const Dump& d);
 std::vector<std::string> lines_of_disk(const Dump& d, const std::string& disk);
 // The disk names, blanks removed.
 std::vector<std::string> disk_names(const Dump& d);
+// "path [long path]" of each subdirectory entry but Root, by disk name.
+std::map<std::string, std::vector<std::string>> subdirs_by_disk(const Dump& d);
+
+// Gives two of every three records (not .ID entries) and every subdirectory
+// entry but Root a long name made of its name and its index here, so that a
+// name that lands on another record shows in the resolved lines.
+void give_long_names(Dump& d);
+// The same database without any long name.
+Dump without_long_names(Dump d);
 
 struct ToolResult {
     int status = 0;
