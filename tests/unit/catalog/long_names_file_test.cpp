@@ -106,6 +106,14 @@ TEST_F(LongNamesFile, LoadedAndSavedAgainEveryNameIsOnItsRecordAndEveryByteTheSa
                                  "odd\nname\xff\x01"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(long_name(i), names[i]) << i;
     EXPECT_EQ(test::read_bytes(save("AGAIN.DIR")), first);
+    // Without the names the records are those of the file without the section.
+    const size_t section = first.find("TVLNAMES\n");
+    ASSERT_NE(section, std::string::npos);
+    test::write_bytes(dir.file("RECORDS.DIR"), first.substr(0, section));
+    clear();
+    load_database(dir.file("RECORDS.DIR"), false);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(long_name(i), "-") << i;
+    EXPECT_EQ(test::read_bytes(save("RECORDS_AGAIN.DIR")), first.substr(0, section));
 }
 
 TEST_F(LongNamesFile, AMergingLoadMovesTheFilesNamesWithItsRecords) {
