@@ -3,6 +3,7 @@
 // out as before, and one with them gives the same records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,38 @@ TEST_F(LongNamesTools, StampMovesTheNamesPastTheInsertedEntries) {
         EXPECT_EQ(has_section(file("ID-ADDED.DIR")), with_names);
     }
     expect_tallyvol_agrees("ID-ADDED.DIR");
+}
+
+// Bytes after the last record that are not the section are left behind, as
+// before there was one: each program writes what it writes from the file without.
+TEST_F(LongNamesTools, OtherBytesAfterTheRecordsAreIgnored) {
+    make_inputs(true);
+    test::write_bytes(file("JUNK.DIR"),
+                      test::read_bytes(file("PLAIN.DIR")) + "TVLNAMEZ\n1\nnot a section");
+    const struct {
+        const char* what;
+        std::function<void(const std::string&, const std::string&)> run;
+    } programs[] = {
+        {"tvsplit",
+         [&](const std::string& in, const std::string& out) {
+             ASSERT_EQ(split(in, out, out + "2", "W").status, 0);
+         }},
+        {"tvmerge", [&](const std::string& in,
+                        const std::string& out) { ASSERT_EQ(merge(in, in, out).status, 0); }},
+        {"tvstamp",
+         [&](const std::string& in, const std::string& out) {
+             platform::remove_file(file(out));
+             ASSERT_EQ(run(tools::run_tvstamp, {file("NO.CNF"), file(in)}, {file(out)}).status, 0);
+         }},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.what);
+        p.run("PLAIN.DIR", "FROM_PLAIN.DIR");
+        p.run("JUNK.DIR", "FROM_JUNK.DIR");
+        EXPECT_EQ(test::read_bytes(file("FROM_JUNK.DIR")),
+                  test::read_bytes(file("FROM_PLAIN.DIR")));
+        EXPECT_FALSE(has_section(file("FROM_JUNK.DIR")));
+    }
 }
 
 TEST_F(LongNamesTools, ADamagedSectionIsToldAndTheNamesBeforeTheDamageCarried) {
