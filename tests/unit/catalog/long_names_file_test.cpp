@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_check.h"
 #include "catalog/database.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
@@ -164,6 +165,7 @@ TEST_F(LongNamesFile, EveryCutKeepsTheRecordsAndTheNamesBeforeIt) {
         for (int i = 0; i < 4; ++i) term->push_key(' ');
         load_database(cut, false);
         Catalog& c = catalog();
+        EXPECT_EQ(catalog_fault(), "");
         if (n < section) {
             EXPECT_EQ(c.file_count, 0);
             EXPECT_LE(mem::used_bytes(), used + 8);

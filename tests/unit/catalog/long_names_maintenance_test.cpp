@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_check.h"
 #include "catalog/maintenance.h"
 #include "catalog_fixture.h"
 #include "console_fixture.h"
@@ -79,8 +80,7 @@ TEST_F(LongNamesMaintenance, RemovingADiskMovesTheOthersNamesWithTheirRecords) {
         ASSERT_EQ(remove_disk(name, "deleted", 0), 0);
         EXPECT_EQ(named_entries(), expected);
         EXPECT_EQ(mem::used_bytes() - empty, expected_heap) << "the removed disk's texts stay";
-        for (uint16_t j = catalog().subdir_count; j < 20; ++j)
-            EXPECT_EQ(catalog().subdir_long_paths[j], nullptr) << j;
+        EXPECT_EQ(catalog_fault(), "");
     }
 }
 
@@ -99,6 +99,7 @@ TEST_F(LongNamesMaintenance, ThePurgeKeepsTheSurvivorsNames) {
     purge_dups();
     EXPECT_EQ(named_entries(), expected);
     EXPECT_EQ(mem::used_bytes() - empty, expected_heap) << "the purged disks' texts stay";
+    EXPECT_EQ(catalog_fault(), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_check.h"
 #include "catalog_fixture.h"
 #include "core/settings.h"
 #include "indexing/diskadd.h"
@@ -62,6 +63,7 @@ TEST_F(LongNamesReindex, TheOldCopysNamesGoAndTheNextDisksMoveWithItsRecords) {
         const char* p = c.subdir_long_paths[j];
         EXPECT_FALSE(p && std::string(p).starts_with("old ")) << j;
     }
+    EXPECT_EQ(catalog_fault(), "");
     free_catalog();
     make_root();
     EXPECT_EQ(mem::used_bytes(), empty) << "texts of the old copy stay allocated";
