@@ -2,6 +2,7 @@
 // bytes, the round trip, merging loads and damaged sections.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "catalog/catalog.h"
@@ -137,6 +138,30 @@ TEST_F(LongNamesFile, AMergingLoadMovesTheFilesNamesWithItsRecords) {
                                  "read me first.txt", "-", "odd\nname\xff\x01"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(long_name(i), names[i]) << i;
     EXPECT_EQ(cat.file_table[3].parent, 2);  // the member still finds its archive
+}
+
+// Out of memory part way through the names: every record loads, so do the names
+// that fitted, and the shortage is told.
+TEST_F(LongNamesFile, ANameThatDoesNotFitTheHeapIsToldAndTheRecordsStay) {
+    two_disks();
+    const std::string path = save("AB.DIR");
+    clear();
+    int64_t record_texts = 0;
+    for (const char* t : {"Root", "\\LONGDI~1", "\\UTIL"})
+        record_texts += static_cast<int64_t>(std::strlen(t) + 1);
+    const int64_t base = mem::used_bytes() - static_cast<int64_t>(std::strlen("Root") + 1);
+    const int64_t two_names = static_cast<int64_t>(std::strlen("\\Long directory") + 1 +
+                                                   std::strlen("archive.of.things.zip") + 1);
+    mem::set_budget(base + record_texts + 2048 + two_names);
+    term->push_key(' ');
+    load_database(path, false);
+    mem::set_budget(mem::default_budget());
+    ASSERT_EQ(catalog().file_count, 5);
+    EXPECT_TRUE(screen_has("Out of memory in routine gettvl")) << row(3) << row(4);
+    EXPECT_EQ(long_path(1), "\\Long directory");
+    EXPECT_EQ(long_name(1), "archive.of.things.zip");
+    EXPECT_EQ(long_name(2), "-");
+    EXPECT_EQ(mem::used_bytes(), base + record_texts + two_names);
 }
 
 // Cut anywhere in the section: every record loads, and so does every name whose
