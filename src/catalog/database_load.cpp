@@ -209,7 +209,7 @@ void refuse(Load& L) {
 
 bool load_file(const std::string& name, bool merging) {
     Catalog& c = catalog();
-    auto file = platform::open_file(name, platform::OpenMode::Read, platform::kStreamBuffer);
+    auto file = platform::open_file(name, platform::OpenMode::Read);
     if (!file) {
         char text[400];
         std::snprintf(text, sizeof text,
