@@ -35,7 +35,7 @@ int add_test_disk(const char* name, uint16_t date_indexed, uint32_t total, uint3
 
 int add_test_subdir(int disk, const char* path) {
     Catalog& c = catalog();
-    c.subdir_disks[c.subdir_count] = static_cast<uint16_t>(disk);
+    c.subdir_disks[c.subdir_count] = static_cast<uint32_t>(disk);
     c.subdir_paths[c.subdir_count] = mem::copy_text(path);
     return c.subdir_count++;
 }
@@ -51,8 +51,8 @@ int add_test_file(int disk, int parent, const char* name, const char* ext, uint3
     f.size = size;
     f.date = date;
     f.time = time;
-    f.disk = static_cast<uint16_t>(disk | (member ? ARCHIVE_MEMBER : 0));
-    f.parent = static_cast<uint16_t>(parent);
+    f.disk = static_cast<uint32_t>(disk) | (member ? ARCHIVE_MEMBER : 0u);
+    f.parent = static_cast<uint32_t>(parent);
     if (comment) f.comment = mem::copy_text(comment);
     if (category) f.category = mem::copy_text(category);
     return c.file_count++;

@@ -4,7 +4,7 @@
 
 namespace tv {
 
-void sort_indices(uint16_t* entries, uint16_t count, IndexCompare compare) {
+void sort_indices(uint32_t* entries, uint32_t count, IndexCompare compare) {
     sort_entries(entries, count, compare, "qsort failure");
 }
 
