@@ -1,4 +1,4 @@
-// The sort of 16-bit entries that every sorted output uses.
+// The sort of 32-bit index entries that every sorted output uses.
 #include "output/sorting/sort_entries.h"
 #include "output/sorting/sorting.h"
 

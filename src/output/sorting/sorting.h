@@ -1,5 +1,5 @@
 // Sorting the SubsetList: the key prompt, the file comparison and the in-place
-// sort of 16-bit index arrays that every sorted output uses.
+// sort of 32-bit index arrays that every sorted output uses.
 #pragma once
 
 #include <cstdint>
