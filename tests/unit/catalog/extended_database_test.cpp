@@ -68,9 +68,9 @@ TEST_F(ExtendedFileTest, TheExtendedVariantIsWrittenExactlyAndReadsBackByteForBy
     const std::string expected =
         "TVEXTEND\n5.26\n" + le32(1) + le32(2) + le32(3) + "WORK       " + le32(1457664) +
         le32(1024) + le32(3) + le16(1) + le16(dos_date(1993, 2, 7)) + "Y" + le32(0) + "Root\n" +
-        le32(0) + "\\DOS\n" + file_head("EDIT", "COM", 413) + le32(0) + le32(1) +
-        "Cthe editor\n " + file_head("PKG", "ZIP", 5000) + le32(0) + le32(0) + "  " +
-        file_head("READ", "ME", 12) + le32(0x80000000u) + le32(1) + " Cdocs\n";
+        le32(0) + "\\DOS\n" + file_head("EDIT", "COM", 413) + le32(0) + le32(1) + "Cthe editor\n " +
+        file_head("PKG", "ZIP", 5000) + le32(0) + le32(0) + "  " + file_head("READ", "ME", 12) +
+        le32(0x80000000u) + le32(1) + " Cdocs\n";
     const std::string bytes = save_to(dir.file("EXT.DIR"), true);
     EXPECT_EQ(bytes, expected);
 
@@ -158,9 +158,7 @@ TEST_F(ExtendedFileTest, TheExtendedEditionMergesEitherVariant) {
 // "Write database to disk" past the standard variant's limits, and within them.
 class ExtendedSaveTest : public ExtendedFileTest {
   protected:
-    void SetUp() override {
-        ExtendedFileTest::SetUp();
-    }
+    void SetUp() override { ExtendedFileTest::SetUp(); }
     // A catalogue of n files on one disk.
     static void files_on_one_disk(uint32_t n) {
         test::make_wide_tables(n + 1, 4, 2);
