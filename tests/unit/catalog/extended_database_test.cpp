@@ -98,6 +98,21 @@ TEST_F(ExtendedFileTest, TheExtendedVariantIsWrittenExactlyAndReadsBackByteForBy
               std::string::npos);
 }
 
+// The sample catalogue converted to the extended variant by a script of its own
+// (the fuzzing seed): TALLYVOL/Extended reads it into the same catalogue as the
+// sample, and writes both variants back byte for byte.
+TEST_F(ExtendedFileTest, TheSampleConvertedByAnotherWriterReadsLikeTheSample) {
+    const std::string sample = std::string(TV_SOURCE_DIR) + "/samples/SAMPLE.DIR";
+    const std::string converted =
+        std::string(TV_SOURCE_DIR) + "/tests/fuzz/seeds/extended/SAMPLE_EXT.DIR";
+    program().extended_edition = true;
+    test::make_tables(400, 100, 20);
+    ASSERT_TRUE(load_database(converted, false));
+    EXPECT_TRUE(catalog().loaded_extended);
+    EXPECT_EQ(save_to(dir.file("EXT.DIR"), true), test::read_bytes(converted));
+    EXPECT_EQ(save_to(dir.file("STD.DIR"), false), test::read_bytes(sample));
+}
+
 TEST_F(ExtendedFileTest, TheStandardEditionRefusesWithALineNamingTheOption) {
     small_catalogue();
     save_to(dir.file("EXT.DIR"), true);
