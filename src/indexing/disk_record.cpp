@@ -61,11 +61,16 @@ void IndexRun::discard_new_records() {
         FileRecord& f = c.file_table[i];
         mem::release(f.comment);
         mem::release(f.category);
+        mem::release(f.long_name);
         f = FileRecord{};
     }
     for (uint16_t i = start_subdirs_; i < c.subdir_count; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
+        if (c.subdir_long_paths) {
+            mem::release(c.subdir_long_paths[i]);
+            c.subdir_long_paths[i] = nullptr;
+        }
     }
     c.file_count = start_files_;
     c.subdir_count = start_subdirs_;

@@ -123,6 +123,7 @@ bool read_entry(platform::File& f, const ArchiveJob& job, const uint8_t (&first)
     char text[kMaxText + 1];
     size_t n = read_text(f, text);
     set_member_name(member, text, n, "", true);
+    if (!set_member_long_name(member, text, n, "/\\")) return out_of_memory();
     if (first[kHostOs] == kHostUnix) {
         unix_to_dos(le32(first + kTime), member.date, member.time);
     } else {
@@ -132,7 +133,10 @@ bool read_entry(platform::File& f, const ArchiveJob& job, const uint8_t (&first)
     member.size = le32(first + kSize);
     if (settings().extract_comments) {
         n = read_text(f, text);
-        if (n > 0 && set_comment_text(text, member, n)) return out_of_memory();
+        if (n > 0 && set_comment_text(text, member, n)) {
+            release_long_name(member);
+            return out_of_memory();
+        }
     }
     return commit_member();
 }

@@ -1,9 +1,11 @@
 #include "platform/fat/fat_volume.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/critical_error.h"
 #include "platform/fat/fat_file_reader.h"
+#include "platform/fat/fat_long_name.h"
 #include "platform/fat/fat_space.h"
 #include "platform/fat/fat_table.h"
 
@@ -63,11 +65,25 @@ bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
     if (!resolve(dir, found) || !found.is_directory) return false;
     std::vector<DirSlot> slots;
     if (!read_directory(*fs_, found.cluster, slots)) return false;
+    LongNameRun long_name;
     for (const DirSlot& slot : slots) {
-        if (slot_kind(slot.raw) != SlotKind::Entry) continue;
+        const SlotKind kind = slot_kind(slot.raw);
+        if (kind == SlotKind::LongName) long_name.add(slot.raw);
+        if (kind != SlotKind::Entry) {
+            if (kind != SlotKind::LongName) long_name.reset();
+            continue;
+        }
         DirEntry e = decode_entry(slot.raw, fs_->layout.type);
         FoundEntry f;
         dos_name(e.name11, f.name);
+        f.long_name = long_name.take(slot.raw);
+        if (f.long_name.empty()) {
+            char spelt[13];
+            std::memcpy(spelt, f.name, sizeof spelt);
+            apply_case_flags(slot.raw, spelt);
+            f.long_name = spelt;
+        }
+        if (f.long_name == f.name) f.long_name.clear();
         f.attrib = e.attrib;
         f.time = e.time;
         f.date = e.date;
