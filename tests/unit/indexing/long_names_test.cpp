@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "archive_catalog.h"
+#include "catalog_fixture.h"
 #include "catalog/catalog.h"
 #include "core/settings.h"
 #include "indexing/archive_frame.h"
 #include "indexing/diskadd.h"
+#include "platform/drives.h"
 #include "platform/memory.h"
 #include "support/indexing_fixture.h"
 
@@ -104,6 +106,29 @@ TEST_F(HostLongNames, FromTheStartingDirectoryOn) {
     EXPECT_STREQ(c.subdir_paths[2], "\\START\\DEEPFO~1");
     EXPECT_STREQ(subdir_long_path(2), "\\START\\Deep Folder");
     EXPECT_EQ(files_by_spelling().count("file name.txt"), 1u);
+}
+
+// A CD image's Rock Ridge or Joliet names are its long names.
+TEST_F(HostLongNames, CdImagesKeepTheirNames) {
+    for (const char* image : {"rock.iso", "joliet.iso"}) {
+        SCOPED_TRACE(image);
+        test::make_tables(400, 60, 20);
+        platform::map_drive('A', std::string(TV_FIXTURES_DIR) + "/iso/" + image);
+        keys(" \r");
+        diskadd(IndexMode::Normal);
+        platform::unmap_all_drives();
+        ASSERT_EQ(catalog().disk_count, 1);
+        std::map<std::string, std::string> files = files_by_spelling();
+        EXPECT_EQ(files["Long File Name.text"], "LONGFI~1.TEX in Root");
+        EXPECT_EQ(files["Read Me First.txt"], "README~1.TXT in \\DOCS");
+        EXPECT_EQ(files["UPPER.TXT"], "UPPER.TXT in Root");
+        const Catalog& c = catalog();
+        std::map<std::string, std::string> paths;
+        for (uint16_t i = 1; i < c.subdir_count; ++i)
+            paths[c.subdir_paths[i]] = subdir_long_path(i) ? subdir_long_path(i) : "";
+        EXPECT_EQ(paths["\\DOCS"], "\\docs");
+        EXPECT_EQ(paths["\\DEEP\\LEVEL2\\LEVEL3"], "\\Deep\\level2\\level3");
+    }
 }
 
 using test::ArchiveTest;
