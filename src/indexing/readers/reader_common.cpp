@@ -92,9 +92,9 @@ bool set_member_long_name(FileRecord& r, const char* stored, size_t len,
     return set_long_name(r, stored + start, len - start);
 }
 
-void release_long_name(FileRecord& r) {
-    mem::release(r.long_name);
-    r.long_name = nullptr;
+void release_comment(FileRecord& r) {
+    mem::release(r.comment);
+    r.comment = nullptr;
 }
 
 bool commit_member() {

@@ -66,8 +66,8 @@ void set_member_name(FileRecord& r, const char* stored, size_t len, std::string_
 // differs from the member's 8.3 fields (set_long_name).  False when memory ran out.
 bool set_member_long_name(FileRecord& r, const char* stored, size_t len,
                           std::string_view separators);
-// Releases the long name of a member that will not be committed.
-void release_long_name(FileRecord& r);
+// Releases the comment of a member that will not be committed.
+void release_comment(FileRecord& r);
 // add_file for the member in slot file_count.  False when the table refused it
 // (limit_reached is set); the refused member's comment and long name are
 // released with it.

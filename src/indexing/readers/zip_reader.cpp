@@ -217,7 +217,6 @@ bool ZipReader::read_member(const uint8_t (&header)[kCentralSize]) {
     if (!job_.only_comments()) {
         FileRecord& member = new_member(job_);
         set_member_name(member, name, name_length, "/", true);
-        if (!set_member_long_name(member, name, name_length, "/\\")) return out_of_memory();
         member.date = le16(header + kCentralDate);
         member.time = le16(header + kCentralTime);
         member.size = le32(header + kCentralSizeField);
@@ -229,10 +228,11 @@ bool ZipReader::read_member(const uint8_t (&header)[kCentralSize]) {
                 if (r == ReadResult::Short) corrupted();
                 return false;
             }
-            if (set_comment_text(comment, member, comment_read)) {
-                release_long_name(member);
-                return out_of_memory();
-            }
+            if (set_comment_text(comment, member, comment_read)) return out_of_memory();
+        }
+        if (!set_member_long_name(member, name, name_length, "/\\")) {
+            release_comment(member);
+            return out_of_memory();
         }
         if (!commit_member()) return false;
     }
