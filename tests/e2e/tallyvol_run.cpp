@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "catalog/config_file.h"
+#include "catalog/database.h"
+#include "console_fixture.h"
 #include "core/settings.h"
 
 namespace tv::e2e {
@@ -21,6 +23,41 @@ void TallyvolRun::start_to_main_menu(SessionOptions options) {
     ASSERT_TRUE(s().wait_for("default name updated")) << s().screen();
     s().keys("Space");
     ASSERT_TRUE(s().wait_for("Tallyvol Main Menu")) << s().screen();
+}
+
+void TallyvolRun::index_one_disk(const std::string& volume, int timeout_ms) {
+    TmuxSession& t = s();
+    t.keys("a");
+    ASSERT_TRUE(t.wait_for("Tallyvol Indexing Menu")) << t.screen();
+    t.keys("i");
+    ASSERT_TRUE(t.wait_for("Hit space bar to read next disk from drive A")) << t.screen();
+    t.keys("Space");
+    // The prompt after the walk, not the one still on screen from before it.
+    ASSERT_TRUE(t.wait_for_after("Volume name: " + volume, "Hit space bar", timeout_ms))
+        << t.screen();
+    t.keys("Enter");
+    t.settle();
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for("Tallyvol Main Menu")) << t.screen();
+    t.settle();
+}
+
+void TallyvolRun::save_and_quit() {
+    TmuxSession& t = s();
+    t.keys("w");
+    ASSERT_TRUE(t.wait_for("output database file name")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("Ready")) << t.screen();
+    t.keys("C-q");
+    int status = -1;
+    ASSERT_TRUE(t.wait_exit(status));
+    EXPECT_EQ(status, 0);
+}
+
+void TallyvolRun::load_saved(const std::string& name) {
+    test::use_headless();
+    test::make_tables(400, 60, 20);
+    ASSERT_TRUE(load_database(dir.file(name), false));
 }
 
 void write_default_configuration(const std::string& path) {
