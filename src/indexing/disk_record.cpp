@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
+#include "catalog/long_names.h"
 #include "catalog/maintenance.h"
 #include "console/disk_errors.h"
 #include "console/prompts.h"
@@ -103,9 +104,13 @@ bool IndexRun::add_starting_directory() {
     c.subdir_paths[c.subdir_count] = path;
     c.subdir_disks[c.subdir_count] = c.disk_count;
     uint16_t index = c.subdir_count;
-    if (add_subdir()) {
+    spelt_start_ = spelt_start_path(working_path_);
+    const bool spelt = set_subdir_long_path(index, spelt_start_.c_str());
+    if (!spelt || add_subdir()) {
         mem::release(path);
         c.subdir_paths[c.subdir_count] = nullptr;
+        set_subdir_long_path(index, nullptr);
+        if (!spelt) show_message(kGarbaged, 0);
         return false;
     }
     walk_state().current_subdir = index;
@@ -138,7 +143,8 @@ bool IndexRun::walk_disk() {
         if (!listing) discard_new_records();
         return false;
     }
-    if (!critical_error()) tvlifl(walk_root_.c_str(), mode_, false);
+    const char* long_root = settings().start_path[2] ? spelt_start_.c_str() : nullptr;
+    if (!critical_error()) tvlifl(walk_root_.c_str(), mode_, false, long_root);
     if (critical_error()) {
         if (listing) {
             report_disk_error(kReportOnly, disk_at(catalog().disk_count));

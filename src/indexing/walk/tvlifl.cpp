@@ -175,12 +175,16 @@ void walk(const char* path, const std::string& long_path, IndexMode mode, bool d
 
 }  // namespace
 
-void tvlifl(const char* path, IndexMode mode, bool directories_only) {
+void tvlifl(const char* path, IndexMode mode, bool directories_only, const char* long_root) {
     WalkGuard guard;
     guard.enter(guard.visit(path));
-    // Above the walk's root the path is known only by its DOS names.
-    std::string long_path = std::strlen(path) > 2 ? std::string(path + 2) : std::string();
-    if (!long_path.empty() && long_path.back() == '\\') long_path.pop_back();
+    std::string long_path;
+    if (long_root) {
+        long_path = long_root;
+    } else if (std::strlen(path) > 2) {
+        long_path = path + 2;
+        if (long_path.back() == '\\') long_path.pop_back();
+    }
     walk(path, long_path, mode, directories_only, guard);
 }
 

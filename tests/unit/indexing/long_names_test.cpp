@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "archive_catalog.h"
-#include "catalog_fixture.h"
 #include "catalog/catalog.h"
+#include "catalog_fixture.h"
 #include "core/settings.h"
 #include "indexing/archive_frame.h"
 #include "indexing/diskadd.h"
@@ -96,15 +96,17 @@ TEST_F(HostLongNames, IndexedTreeKeepsEveryHostName) {
 }
 
 TEST_F(HostLongNames, FromTheStartingDirectoryOn) {
-    tree.file("START/Deep Folder/file name.txt");
+    tree.file("start/Deep Folder/file name.txt");
     std::strcpy(settings().start_path + 2, "\\START");
     keys(" Edisk\r\r");
     diskadd(IndexMode::Normal);
     ASSERT_EQ(catalog().disk_count, 1);
     const Catalog& c = catalog();
     ASSERT_EQ(c.subdir_count, 3);
+    EXPECT_STREQ(c.subdir_paths[1], "\\START");
+    EXPECT_STREQ(subdir_long_path(1), "\\start");
     EXPECT_STREQ(c.subdir_paths[2], "\\START\\DEEPFO~1");
-    EXPECT_STREQ(subdir_long_path(2), "\\START\\Deep Folder");
+    EXPECT_STREQ(subdir_long_path(2), "\\start\\Deep Folder");
     EXPECT_EQ(files_by_spelling().count("file name.txt"), 1u);
 }
 
