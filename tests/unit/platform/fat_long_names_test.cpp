@@ -102,9 +102,13 @@ TEST_F(FatLongNames, BrokenRunsAreIgnored) {
         const char* what;
         std::string piece;  // the first characters of the slot changed
         size_t offset;      // the byte changed in it
+        const char* lost;   // the long name no longer read
+        const char* left;   // the DOS name shown instead
     } cases[] = {
-        {"checksum of the first piece", "a nam", 0x0D},
-        {"sequence number of the second piece", std::string(kSpanning).substr(13, 5), 0x00},
+        {"checksum of a name's only slot", "Makef", 0x0D, "Makefile", "MAKEFILE"},
+        {"checksum of one of five slots", "a nam", 0x0D, kSpanning, "ANAMET~1.TEX"},
+        {"sequence number of the second of five", std::string(kSpanning).substr(13, 5), 0x00,
+         kSpanning, "ANAMET~1.TEX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,8 +117,8 @@ TEST_F(FatLongNames, BrokenRunsAreIgnored) {
         std::string path = dir.path("damaged.img");
         test::write_host_file(path, damaged);
         std::vector<std::string> names = spelt(path, "");
-        EXPECT_EQ(std::count(names.begin(), names.end(), kSpanning), 0);
-        EXPECT_EQ(std::count(names.begin(), names.end(), "ANAMET~1.TEX"), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.lost), 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.left), 1);
         // Every other name is still read.
         EXPECT_EQ(std::count(names.begin(), names.end(), "Long File Name.txt"), 1);
     }
@@ -151,6 +155,13 @@ TEST(LongNameRun, SlotsMadeByHand) {
     EXPECT_EQ(run.take(entry), "");
     run.add(second.data());
     EXPECT_EQ(run.take(entry), "");
+    // Slots whose checksum is not that of the entry they come before.
+    uint8_t other[32];
+    std::memcpy(other, entry, sizeof other);
+    other[6] = '2';  // _SMILE~2
+    run.add(second.data());
+    run.add(first.data());
+    EXPECT_EQ(run.take(other), "");
     // The run is used once: the next entry does not get it.
     run.add(second.data());
     run.add(first.data());
