@@ -1,8 +1,7 @@
 #include "platform/fat/fat_long_name.h"
 
-#include <cstring>
-
 #include "platform/fat/fat_bytes.h"
+#include "platform/terminal/cp437.h"
 
 namespace tv::platform {
 namespace {
@@ -33,26 +32,15 @@ constexpr size_t kCaseFlags = 0x0C;
 constexpr uint8_t kBaseLower = 0x08;
 constexpr uint8_t kExtLower = 0x10;
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+// Lower case in code page 437: ASCII, and the accented capitals that have a
+// small letter in the code page.
+uint8_t lower(uint8_t c) {
+    static constexpr uint8_t kPairs[][2] = {{0x80, 0x87}, {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82},
+                                            {0x92, 0x91}, {0x99, 0x94}, {0x9A, 0x81}, {0xA5, 0xA4}};
+    if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A' + 'a');
+    for (const auto& pair : kPairs)
+        if (c == pair[0]) return pair[1];
+    return c;
 }
 
 }  // namespace
@@ -93,14 +81,18 @@ std::string LongNameRun::take(const uint8_t* raw) {
     return utf16_to_utf8(name);
 }
 
-void apply_case_flags(const uint8_t* raw, char name[13]) {
-    const uint8_t flags = raw[kCaseFlags];
-    char* dot = std::strchr(name, '.');
-    char* base_end = dot ? dot : name + std::strlen(name);
-    if (flags & kBaseLower)
-        for (char* p = name; p < base_end; ++p) *p = lower(*p);
-    if (dot && (flags & kExtLower))
-        for (char* p = dot + 1; *p; ++p) *p = lower(*p);
+std::string case_flag_name(const uint8_t* raw, const char* dos_name) {
+    const uint8_t flags = raw[kCaseFlags] & (kBaseLower | kExtLower);
+    if (flags == 0) return {};
+    std::string out;
+    bool in_ext = false;
+    for (const char* p = dos_name; *p; ++p) {
+        uint8_t c = static_cast<uint8_t>(*p);
+        if (c == '.') in_ext = true;
+        if (flags & (in_ext ? kExtLower : kBaseLower)) c = lower(c);
+        append_utf8(out, c < 0x80 ? char32_t{c} : cp437_to_unicode(c));
+    }
+    return out;
 }
 
 std::string utf16_to_utf8(const std::u16string& text) {

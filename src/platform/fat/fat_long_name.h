@@ -31,9 +31,10 @@ class LongNameRun {
 // The checksum that long-name slots carry of their short entry's 11 name bytes.
 uint8_t short_name_checksum(const uint8_t* name11);
 
-// The DOS name with the case flags of the short entry (byte 0Ch: 08h the base
-// name, 10h the extension in lower case) applied; out as dos_name gives it.
-void apply_case_flags(const uint8_t* raw, char name[13]);
+// The name the case flags of the short entry raw give (byte 0Ch: 08h the base
+// name, 10h the extension in lower case) to its DOS name, in UTF-8 (the name's
+// bytes read as code page 437); empty when neither flag is set.
+std::string case_flag_name(const uint8_t* raw, const char* dos_name);
 
 // UTF-16 text as UTF-8 (an unpaired surrogate becomes U+FFFD).
 std::string utf16_to_utf8(const std::u16string& text);

@@ -1,7 +1,6 @@
 #include "platform/fat/fat_volume.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/critical_error.h"
 #include "platform/fat/fat_file_reader.h"
@@ -77,12 +76,7 @@ bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
         FoundEntry f;
         dos_name(e.name11, f.name);
         f.long_name = long_name.take(slot.raw);
-        if (f.long_name.empty()) {
-            char spelt[13];
-            std::memcpy(spelt, f.name, sizeof spelt);
-            apply_case_flags(slot.raw, spelt);
-            f.long_name = spelt;
-        }
+        if (f.long_name.empty()) f.long_name = case_flag_name(slot.raw, f.name);
         if (f.long_name == f.name) f.long_name.clear();
         f.attrib = e.attrib;
         f.time = e.time;

@@ -30,6 +30,7 @@ const char* const kNames[] = {
     "a name that spans several entries of the directory.text",
     "caf\xc3\xa9 \xc3\xbc"
     "ber.txt",
+    "caf\xc3\xa9.txt",  // 8.3 in the code page: a short name, lower-case flags
 };
 // Host names are UTF-8, whatever locale the tests run in.
 const std::string kMtoolsUtf8 = "LC_ALL=C.UTF-8 ";
