@@ -3,8 +3,10 @@
 // found again by "^F quick find" with "Show Long names" on.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "catalog/catalog.h"
 #include "fat_fixtures.h"
 #include "tallyvol_run.h"
 
@@ -64,6 +66,27 @@ TEST(LongNamesIndexed, AnImageIndexedFromTheMenuShowsItsLongNames) {
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
     // A name that is already its DOS name shows no second spelling.
     EXPECT_EQ(screen.find("plain"), std::string::npos) << screen;
+
+    // Saved and loaded again, every record keeps its spelling.
+    s.keys("Space");
+    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
+    ASSERT_NO_FATAL_FAILURE(run.save_and_quit());
+    ASSERT_NO_FATAL_FAILURE(run.load_saved());
+    std::map<std::string, std::string> spelt;
+    const Catalog& c = catalog();
+    for (uint16_t i = 0; i < c.file_count; ++i) {
+        const FileRecord& f = c.file_table[i];
+        if (!is_id_entry(f))
+            spelt[std::string(f.name) + "." + f.ext] = f.long_name ? f.long_name : "";
+    }
+    EXPECT_EQ(spelt, (std::map<std::string, std::string>{{"LONGFI~1.TXT", "Long File Name.txt"},
+                                                         {"README.TXT", "readme.txt"},
+                                                         {"CAF\x90.TXT", "caf\xc3\xa9.txt"},
+                                                         {"PLAIN.TXT", ""},
+                                                         {"INNER~1.TEX", "inner.text"}}));
+    ASSERT_EQ(c.subdir_count, 2);
+    EXPECT_STREQ(subdir_long_path(1), "\\Sub Folder");
+    reset_catalog();
 }
 
 }  // namespace
