@@ -92,12 +92,14 @@ bool allocate_tables() {
     s.max_files = capped(s.max_files);
     s.max_subdirs = capped(s.max_subdirs);
     s.max_disks = capped(s.max_disks);
-    uint16_t subset_size = std::max(s.max_files, s.max_disks);
+    uint32_t subset_size = std::max<uint32_t>(s.max_files, s.max_disks);
     c.file_table = static_cast<FileRecord*>(mem::alloc_huge(sizeof(FileRecord) * s.max_files));
-    c.subset = static_cast<uint16_t*>(mem::alloc_cleared(subset_size, kDosSubsetEntry));
+    c.subset =
+        static_cast<uint32_t*>(mem::alloc_cleared(subset_size, kDosSubsetEntry, sizeof(uint32_t)));
     c.subdir_paths =
         static_cast<char**>(mem::alloc_cleared(s.max_subdirs, kDosPathEntry, sizeof(char*)));
-    c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(s.max_subdirs, kDosDiskEntry));
+    c.subdir_disks =
+        static_cast<uint32_t*>(mem::alloc_cleared(s.max_subdirs, kDosDiskEntry, sizeof(uint32_t)));
     // Long paths are not bound by the 16-bit block size: a table of their own.
     c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * s.max_subdirs));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * s.max_disks));
@@ -110,8 +112,8 @@ bool allocate_tables() {
     // default is all zero bytes is already there (constructing 16,383 of them would
     // touch every page before the first is used).
     if (!default_is_zero<FileRecord>())
-        for (uint16_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
-    for (uint16_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
+        for (uint32_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
+    for (uint32_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
     c.max_files = s.max_files;
     c.max_subdirs = s.max_subdirs;
     c.max_disks = s.max_disks;

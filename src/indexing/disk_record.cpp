@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
+#include "catalog/long_names.h"
 #include "catalog/maintenance.h"
 #include "console/disk_errors.h"
 #include "console/prompts.h"
@@ -57,15 +58,20 @@ bool IndexRun::make_disk_record() {
 // counted leaves nothing of it behind.
 void IndexRun::discard_new_records() {
     Catalog& c = catalog();
-    for (uint16_t i = start_files_; i < c.file_count; ++i) {
+    for (uint32_t i = start_files_; i < c.file_count; ++i) {
         FileRecord& f = c.file_table[i];
         mem::release(f.comment);
         mem::release(f.category);
+        mem::release(f.long_name);
         f = FileRecord{};
     }
-    for (uint16_t i = start_subdirs_; i < c.subdir_count; ++i) {
+    for (uint32_t i = start_subdirs_; i < c.subdir_count; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
+        if (c.subdir_long_paths) {
+            mem::release(c.subdir_long_paths[i]);
+            c.subdir_long_paths[i] = nullptr;
+        }
     }
     c.file_count = start_files_;
     c.subdir_count = start_subdirs_;
@@ -97,10 +103,14 @@ bool IndexRun::add_starting_directory() {
     }
     c.subdir_paths[c.subdir_count] = path;
     c.subdir_disks[c.subdir_count] = c.disk_count;
-    uint16_t index = c.subdir_count;
-    if (add_subdir()) {
+    uint32_t index = c.subdir_count;
+    spelt_start_ = spelt_start_path(working_path_);
+    const bool spelt = set_subdir_long_path(index, spelt_start_.c_str());
+    if (!spelt || add_subdir()) {
         mem::release(path);
         c.subdir_paths[c.subdir_count] = nullptr;
+        set_subdir_long_path(index, nullptr);
+        if (!spelt) show_message(kGarbaged, 0);
         return false;
     }
     walk_state().current_subdir = index;
@@ -115,7 +125,7 @@ bool IndexRun::walk_dummy() {
     d.bootable = '?';
     if (settings().dummy_subdirs) {
         tvlifl(drive_root_.c_str(), IndexMode::Dummy, true);
-        d.subdirs = static_cast<uint16_t>(c.subdir_count - start_subdirs_);
+        d.subdirs = static_cast<uint32_t>(c.subdir_count - start_subdirs_);
     }
     if (critical_error()) return sick_disk();
     platform::remove_guard();
@@ -133,7 +143,8 @@ bool IndexRun::walk_disk() {
         if (!listing) discard_new_records();
         return false;
     }
-    if (!critical_error()) tvlifl(walk_root_.c_str(), mode_, false);
+    const char* long_root = settings().start_path[2] ? spelt_start_.c_str() : nullptr;
+    if (!critical_error()) tvlifl(walk_root_.c_str(), mode_, false, long_root);
     if (critical_error()) {
         if (listing) {
             report_disk_error(kReportOnly, disk_at(catalog().disk_count));
@@ -152,16 +163,16 @@ bool IndexRun::walk_disk() {
 void IndexRun::set_counts() {
     Catalog& c = catalog();
     DiskRecord& d = c.disk_table[c.disk_count];
-    uint16_t id_entries = 0;
+    uint32_t id_entries = 0;
     d.bootable = 'N';
-    for (uint16_t i = start_files_; i < c.file_count; ++i) {
+    for (uint32_t i = start_files_; i < c.file_count; ++i) {
         const FileRecord& f = c.file_table[i];
         if (is_id_entry(f)) ++id_entries;
         if (!f.is_member() && match_name("COMMAND", f.name) && match_name("COM", f.ext))
             d.bootable = 'Y';
     }
-    d.files = static_cast<uint16_t>(c.file_count - start_files_ - id_entries);
-    d.subdirs = static_cast<uint16_t>(c.subdir_count - start_subdirs_);
+    d.files = static_cast<uint32_t>(c.file_count - start_files_ - id_entries);
+    d.subdirs = static_cast<uint32_t>(c.subdir_count - start_subdirs_);
 }
 
 // A critical error met during the walk: the disk stays as "Sick Disk  " with what
@@ -174,11 +185,11 @@ bool IndexRun::sick_disk() {
 
 bool IndexRun::finish_disk() {
     Catalog& c = catalog();
-    uint16_t added = static_cast<uint16_t>(c.file_count - start_files_);
+    uint32_t added = static_cast<uint32_t>(c.file_count - start_files_);
     ++c.disk_count;
     mark_changed();
     if (old_disk_ >= 0) {
-        if (!carry_comments(static_cast<uint16_t>(old_disk_), start_files_)) {
+        if (!carry_comments(static_cast<uint32_t>(old_disk_), start_files_)) {
             show_message(kGarbaged, 0);
             return false;
         }

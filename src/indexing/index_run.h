@@ -52,13 +52,14 @@ class IndexRun {
     char letter_ = 'A';
     std::string working_path_;  // "X:" and the starting directory
     std::string walk_root_;     // the working path and a backslash
+    std::string spelt_start_;   // the starting directory as the medium spells it
     std::string drive_root_;    // "X:\\"
     platform::DiskSpace space_;
     HeapBlock label_;
     char name_[12] = {};
     bool name_typed_ = false;   // the name is not the disk's label
-    uint16_t start_files_ = 0;  // file_count and subdir_count when the disk's name was settled
-    uint16_t start_subdirs_ = 0;
+    uint32_t start_files_ = 0;  // file_count and subdir_count when the disk's name was settled
+    uint32_t start_subdirs_ = 0;
     int old_disk_ = -1;  // the disk of the same name that this one replaces
 };
 

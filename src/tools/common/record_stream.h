@@ -18,7 +18,7 @@ namespace tv::tools {
 // The archive-member flag of a widened disk number.
 constexpr uint32_t kMemberFlag = 0x80000000u;
 // The largest count, disk number or index the standard variant holds.
-constexpr uint32_t kStandardLimit = 16383;
+constexpr uint32_t kStandardLimit = kStandardVariantLimit;
 
 // A 32-bit word as stored (low byte first) to or from the host's order.
 constexpr uint32_t le32(uint32_t v) {

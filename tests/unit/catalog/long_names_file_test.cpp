@@ -37,7 +37,7 @@ std::string long_name(int i) {
     return n ? n : "-";
 }
 std::string long_path(int i) {
-    const char* p = subdir_long_path(static_cast<uint16_t>(i));
+    const char* p = subdir_long_path(static_cast<uint32_t>(i));
     return p ? p : "-";
 }
 
@@ -199,7 +199,7 @@ TEST_F(LongNamesFile, EveryCutKeepsTheRecordsAndTheNamesBeforeIt) {
         ASSERT_EQ(c.file_count, 5);
         int names = 0;
         for (int i = 0; i < 5; ++i) names += c.file_table[i].long_name != nullptr;
-        for (int j = 1; j < c.subdir_count; ++j) names += c.subdir_long_paths[j] != nullptr;
+        for (uint32_t j = 1; j < c.subdir_count; ++j) names += c.subdir_long_paths[j] != nullptr;
         int whole = 0;
         for (size_t e : ends) whole += e <= n;
         EXPECT_EQ(names, whole);
