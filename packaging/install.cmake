@@ -43,6 +43,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The programs open libarchive and libiso9660 with dlopen, where shlibdeps cannot
+# see them: their packages are named here (bookworm's names, or the later t64 ones).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libarchive13 (>= 3.6.2) | libarchive13t64, libiso9660-11 (>= 2.1.0) | libiso9660-11t64, libcdio19 (>= 2.1.0) | libcdio19t64")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

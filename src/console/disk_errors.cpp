@@ -11,6 +11,7 @@
 #include "platform/critical_error.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
+#include "platform/host_reason.h"
 
 namespace tv {
 namespace {
@@ -76,6 +77,7 @@ int drive_ready(const char* path) {
     // the guard; the guard must stay for the rest of that disk.
     const bool keep_guard = platform::guard_installed();
     while (true) {
+        platform::take_host_reason();  // only this drive's reason is shown
         platform::install_guard();
         platform::DiskSpace space;
         platform::SpaceAnswer answer = platform::disk_space(drive, space);
@@ -84,7 +86,8 @@ int drive_ready(const char* path) {
             char text[80];
             std::snprintf(text, sizeof text,
                           "Error reading drive %c:, is disk properly inserted?\n", letter);
-            show_message(text, kMsgNoWait);
+            // The host's reason, when it has one: a library the drive needs is missing.
+            show_message_with_reason(text, platform::take_host_reason(), kMsgNoWait);
             if (platform::changer_matches_nothing(letter)) report_empty_changer(letter);
             write_prompt("Hit Y to retry, N to cancel operation: ");
             if (ask_yes_no(-1)) continue;

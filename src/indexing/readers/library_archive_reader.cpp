@@ -1,6 +1,7 @@
 // Today's archives, listed through libarchive: TAR (plain and compressed with
 // gzip, bzip2, xz or zstd), 7Z, RAR (4 and 5), CAB and ISO 9660 files.  Only the
-// headers are listed; no member is extracted.
+// headers are listed; no member is extracted.  The library is loaded with the
+// first such archive; without it, these archives stay plain files.
 //
 // Each member becomes an archive member as every reader makes one: the name after
 // the last '/' or '\\' of the stored path, upper-cased and split into 8.3 fields;
@@ -12,8 +13,6 @@
 // message.  Anything else the library cannot read (damage, encrypted headers,
 // a file of another format) gives the corruption message; the members listed
 // before it stay.
-#include <archive.h>
-#include <archive_entry.h>
 #include <locale.h>
 
 #include <cerrno>
@@ -25,10 +24,13 @@
 #include "console/prompts.h"
 #include "indexing/archive_frame.h"
 #include "indexing/readers/reader_common.h"
+#include "platform/archive_library.h"
 
 namespace tv {
 namespace readers {
 namespace {
+
+using platform::ArchiveLibrary;
 
 // The error number libarchive gives a file none of its enabled formats
 // recognises (its ARCHIVE_ERRNO_FILE_FORMAT, which its public header leaves out).
@@ -58,30 +60,30 @@ la_int64_t seek_source(archive*, void* data, la_int64_t offset, int whence) {
     return source->file->tell();
 }
 
-void enable_formats(archive* a, LibraryFormat format) {
+void enable_formats(const ArchiveLibrary& lib, archive* a, LibraryFormat format) {
     switch (format) {
         case LibraryFormat::Tar:
         case LibraryFormat::CompressedTar:
-            archive_read_support_format_tar(a);
-            archive_read_support_filter_gzip(a);
-            archive_read_support_filter_bzip2(a);
-            archive_read_support_filter_xz(a);
-            archive_read_support_filter_lzma(a);
-            archive_read_support_filter_zstd(a);
-            archive_read_support_filter_compress(a);
+            lib.archive_read_support_format_tar(a);
+            lib.archive_read_support_filter_gzip(a);
+            lib.archive_read_support_filter_bzip2(a);
+            lib.archive_read_support_filter_xz(a);
+            lib.archive_read_support_filter_lzma(a);
+            lib.archive_read_support_filter_zstd(a);
+            lib.archive_read_support_filter_compress(a);
             break;
         case LibraryFormat::SevenZip:
-            archive_read_support_format_7zip(a);
+            lib.archive_read_support_format_7zip(a);
             break;
         case LibraryFormat::Rar:
-            archive_read_support_format_rar(a);
-            archive_read_support_format_rar5(a);
+            lib.archive_read_support_format_rar(a);
+            lib.archive_read_support_format_rar5(a);
             break;
         case LibraryFormat::Cab:
-            archive_read_support_format_cab(a);
+            lib.archive_read_support_format_cab(a);
             break;
         case LibraryFormat::Iso:
-            archive_read_support_format_iso9660(a);
+            lib.archive_read_support_format_iso9660(a);
             break;
     }
 }
@@ -132,25 +134,25 @@ struct MemberInfo {
     uint16_t date = 0, time = 0;
 };
 
-MemberInfo member_info(archive_entry* entry) {
+MemberInfo member_info(const ArchiveLibrary& lib, archive_entry* entry) {
     MemberInfo m;
-    const char* path = archive_entry_pathname_utf8(entry);
-    if (!path) path = archive_entry_pathname(entry);
+    const char* path = lib.archive_entry_pathname_utf8(entry);
+    if (!path) path = lib.archive_entry_pathname(entry);
     std::string stored = path ? path : "";
     m.is_root = stored == "." || stored == "./" || stored == "/";
     while (!stored.empty() && (stored.back() == '/' || stored.back() == '\\')) stored.pop_back();
     size_t slash = stored.find_last_of("/\\");
     m.long_name = slash == std::string::npos ? stored : stored.substr(slash + 1);
-    m.is_directory = archive_entry_filetype(entry) == AE_IFDIR ||
+    m.is_directory = lib.archive_entry_filetype(entry) == AE_IFDIR ||
                      (path && path[0] && (path[std::strlen(path) - 1] == '/'));
-    if (archive_entry_size_is_set(entry) && !m.is_directory) {
-        la_int64_t size = archive_entry_size(entry);
+    if (lib.archive_entry_size_is_set(entry) && !m.is_directory) {
+        la_int64_t size = lib.archive_entry_size(entry);
         m.size = size < 0 ? 0
                  : size > std::numeric_limits<uint32_t>::max()
                      ? std::numeric_limits<uint32_t>::max()
                      : static_cast<uint32_t>(size);
     }
-    time_t seconds = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
+    time_t seconds = lib.archive_entry_mtime_is_set(entry) ? lib.archive_entry_mtime(entry) : 0;
     uint32_t stamp = seconds < 0 ? 0
                      : static_cast<uint64_t>(seconds) > std::numeric_limits<uint32_t>::max()
                          ? std::numeric_limits<uint32_t>::max()
@@ -179,32 +181,35 @@ bool record_member(const ArchiveJob& job, const MemberInfo& m) {
 }  // namespace
 
 void library_members(platform::File& file, const ArchiveJob& job, LibraryFormat format) {
+    const ArchiveLibrary* loaded = platform::archive_library();
+    if (!loaded) return;
+    const ArchiveLibrary& lib = *loaded;
     Utf8Names utf8_names;
-    archive* a = archive_read_new();
+    archive* a = lib.archive_read_new();
     if (!a) return;
-    enable_formats(a, format);
+    enable_formats(lib, a, format);
     auto source = std::make_unique<FileSource>();
     source->file = &file;
-    archive_read_set_read_callback(a, read_source);
-    archive_read_set_seek_callback(a, seek_source);
-    archive_read_set_callback_data(a, source.get());
+    lib.archive_read_set_read_callback(a, read_source);
+    lib.archive_read_set_seek_callback(a, seek_source);
+    lib.archive_read_set_callback_data(a, source.get());
     bool listed_any = false;
-    bool damaged = archive_read_open1(a) != ARCHIVE_OK;
+    bool damaged = lib.archive_read_open1(a) != ARCHIVE_OK;
     while (!damaged) {
         archive_entry* entry = nullptr;
-        int status = archive_read_next_header(a, &entry);
+        int status = lib.archive_read_next_header(a, &entry);
         if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN) {
             damaged = true;
             break;
         }
         listed_any = true;
-        MemberInfo m = member_info(entry);
+        MemberInfo m = member_info(lib, entry);
         if (m.is_root) continue;
         if (!record_member(job, m) || memory_almost_out()) break;
     }
-    bool unrecognised = archive_errno(a) == kUnrecognisedFormat;
-    archive_read_free(a);
+    bool unrecognised = lib.archive_errno(a) == kUnrecognisedFormat;
+    lib.archive_read_free(a);
     if (!damaged) return;
     if (format == LibraryFormat::CompressedTar && !listed_any && unrecognised) return;
     job.corrupted(corrupted_text(format));
@@ -216,6 +221,8 @@ namespace {
 
 void list_library_archive(const char* search_spec, const char* name, int switch_value,
                           readers::LibraryFormat format) {
+    // Without the library the archive is a plain file: not even the question.
+    if (!platform::archive_library()) return;
     readers::ArchiveJob job;
     auto file = readers::start_archive(search_spec, name, switch_value, job);
     if (!file) return;

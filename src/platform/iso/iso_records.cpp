@@ -41,13 +41,13 @@ bool system_use_sound(const uint8_t* record, uint32_t length) {
 
 }  // namespace
 
-bool directory_records_sound(iso9660_t* iso, uint32_t lsn, uint32_t size, uint32_t image_sectors,
-                             bool rock_ridge) {
+bool directory_records_sound(const Iso9660Library& lib, iso9660_t* iso, uint32_t lsn, uint32_t size,
+                             uint32_t image_sectors, bool rock_ridge) {
     if (size == 0 || size > kLargestDirectory) return false;
     uint32_t sectors = (size + kSectorSize - 1) / kSectorSize;
     if (uint64_t{lsn} + sectors > image_sectors) return false;
     std::vector<uint8_t> bytes(size_t{sectors} * kSectorSize);
-    if (iso9660_iso_seek_read(iso, bytes.data(), static_cast<lsn_t>(lsn), sectors) !=
+    if (lib.iso9660_iso_seek_read(iso, bytes.data(), static_cast<lsn_t>(lsn), sectors) !=
         static_cast<long>(bytes.size()))
         return false;
     for (uint32_t sector = 0; sector < sectors; ++sector) {

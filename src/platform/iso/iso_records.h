@@ -7,13 +7,15 @@
 
 #include <cstdint>
 
+#include "platform/iso9660_library.h"
+
 namespace tv::platform {
 
 // Whether the directory extent of size bytes at lsn lies inside an image of
 // image_sectors sectors and every record in it keeps within its sector: a length
 // of at least 33, a name within the record, and, for Rock Ridge, system-use
 // entries within the record.
-bool directory_records_sound(iso9660_t* iso, uint32_t lsn, uint32_t size, uint32_t image_sectors,
-                             bool rock_ridge);
+bool directory_records_sound(const Iso9660Library& lib, iso9660_t* iso, uint32_t lsn, uint32_t size,
+                             uint32_t image_sectors, bool rock_ridge);
 
 }  // namespace tv::platform

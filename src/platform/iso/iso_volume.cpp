@@ -19,8 +19,9 @@ constexpr uint32_t kSectorSize = ISO_BLOCKSIZE;
 // A file's bytes, read sector by sector from its extent.
 class IsoFileBackend final : public FileBackend {
   public:
-    IsoFileBackend(std::shared_ptr<iso9660_t> iso, uint32_t lsn, uint32_t size)
-        : iso_(std::move(iso)), lsn_(lsn), size_(size) {}
+    IsoFileBackend(const Iso9660Library& lib, std::shared_ptr<iso9660_t> iso, uint32_t lsn,
+                   uint32_t size)
+        : lib_(lib), iso_(std::move(iso)), lsn_(lsn), size_(size) {}
 
     int64_t read(void* buf, size_t n) override {
         if (pos_ >= size_) return 0;
@@ -28,9 +29,9 @@ class IsoFileBackend final : public FileBackend {
         const uint64_t first = pos_ / kSectorSize;
         const uint64_t last = (pos_ + n - 1) / kSectorSize;
         sectors_.resize(static_cast<size_t>(last - first + 1) * kSectorSize);
-        long got =
-            iso9660_iso_seek_read(iso_.get(), sectors_.data(), static_cast<lsn_t>(lsn_ + first),
-                                  static_cast<long>(last - first + 1));
+        long got = lib_.iso9660_iso_seek_read(iso_.get(), sectors_.data(),
+                                              static_cast<lsn_t>(lsn_ + first),
+                                              static_cast<long>(last - first + 1));
         if (got != static_cast<long>(sectors_.size())) {
             record_critical_error(kSectorNotFound);
             return -1;
@@ -52,6 +53,7 @@ class IsoFileBackend final : public FileBackend {
     bool close() override { return true; }
 
   private:
+    const Iso9660Library& lib_;
     std::shared_ptr<iso9660_t> iso_;
     uint32_t lsn_, size_;
     uint64_t pos_ = 0;
@@ -96,8 +98,9 @@ std::vector<std::string> components(std::string_view path) {
 
 }  // namespace
 
-IsoVolume::IsoVolume(std::shared_ptr<iso9660_t> iso, uint32_t image_sectors)
-    : iso_(std::move(iso)), image_sectors_(image_sectors) {}
+IsoVolume::IsoVolume(const Iso9660Library& lib, std::shared_ptr<iso9660_t> iso,
+                     uint32_t image_sectors)
+    : lib_(lib), iso_(std::move(iso)), image_sectors_(image_sectors) {}
 
 bool IsoVolume::inside_image(uint32_t lsn, uint32_t sectors) const {
     return uint64_t{lsn} + sectors <= image_sectors_;
@@ -105,19 +108,20 @@ bool IsoVolume::inside_image(uint32_t lsn, uint32_t sectors) const {
 
 bool IsoVolume::read_directory(uint32_t lsn, uint32_t bytes, Directory& out) {
     // Rock Ridge entries are read from every record of an image without Joliet.
-    bool system_use = iso9660_ifs_get_joliet_level(iso_.get()) == 0;
-    if (!directory_records_sound(iso_.get(), lsn, bytes, image_sectors_, system_use)) {
+    bool system_use = lib_.iso9660_ifs_get_joliet_level(iso_.get()) == 0;
+    if (!directory_records_sound(lib_, iso_.get(), lsn, bytes, image_sectors_, system_use)) {
         record_critical_error(kSectorNotFound);
         return false;
     }
-    CdioList_t* list = iso9660_ifs_readdir(iso_.get(), out.iso_path.c_str());
+    CdioList_t* list = lib_.iso9660_ifs_readdir(iso_.get(), out.iso_path.c_str());
     if (!list) {
         record_critical_error(kSectorNotFound);
         return false;
     }
     bool damaged = false;
-    for (CdioListNode_t* node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
-        auto* st = static_cast<iso9660_stat_t*>(_cdio_list_node_data(node));
+    for (CdioListNode_t* node = lib_._cdio_list_begin(list); node;
+         node = lib_._cdio_list_node_next(node)) {
+        auto* st = static_cast<iso9660_stat_t*>(lib_._cdio_list_node_data(node));
         if (std::strcmp(st->filename, ".") == 0) {
             out.lsn = st->lsn;
             continue;
@@ -138,7 +142,7 @@ bool IsoVolume::read_directory(uint32_t lsn, uint32_t bytes, Directory& out) {
         e.found.time = stamp.time;
         out.entries.push_back(std::move(e));
     }
-    iso9660_filelist_free(list);
+    lib_.iso9660_filelist_free(list);
     if (damaged) {
         record_critical_error(kSectorNotFound);
         return false;
@@ -168,13 +172,13 @@ const IsoVolume::Directory* IsoVolume::directory(std::string_view dos_dir) {
     if (found == directories_.end()) {
         Directory root;
         root.iso_path = "/";
-        iso9660_stat_t* st = iso9660_ifs_stat(iso_.get(), "/");
+        iso9660_stat_t* st = lib_.iso9660_ifs_stat(iso_.get(), "/");
         if (!st) {
             record_critical_error(kSectorNotFound);
             return nullptr;
         }
         uint32_t lsn = st->lsn, bytes = st->size;
-        iso9660_stat_free(st);
+        lib_.iso9660_stat_free(st);
         if (!read_directory(lsn, bytes, root)) return nullptr;
         found = directories_.emplace(key, std::move(root)).first;
     }
@@ -226,7 +230,7 @@ std::unique_ptr<FileBackend> IsoVolume::open(std::string_view path, OpenMode mod
     if (!d) return nullptr;
     for (const IsoEntry& e : d->entries)
         if (!e.is_directory && equal_ignoring_case(e.found.name, name))
-            return std::make_unique<IsoFileBackend>(iso_, e.lsn, e.found.size);
+            return std::make_unique<IsoFileBackend>(lib_, iso_, e.lsn, e.found.size);
     return nullptr;
 }
 
@@ -242,18 +246,18 @@ bool IsoVolume::rename(std::string_view, std::string_view) {
 
 bool IsoVolume::space(DiskSpace& out) {
     iso9660_pvd_t pvd;
-    if (!iso9660_ifs_read_pvd(iso_.get(), &pvd)) {
+    if (!lib_.iso9660_ifs_read_pvd(iso_.get(), &pvd)) {
         record_critical_error(kSectorNotFound);
         return false;
     }
-    int sectors = iso9660_get_pvd_space_size(&pvd);
+    int sectors = lib_.iso9660_get_pvd_space_size(&pvd);
     out = dos_disk_space(uint64_t(sectors > 0 ? sectors : 0) * kSectorSize, 0);
     return true;
 }
 
 bool IsoVolume::label(VolumeLabel& out) {
     char* id = nullptr;
-    if (!iso9660_ifs_get_volume_id(iso_.get(), &id) || !id) return false;
+    if (!lib_.iso9660_ifs_get_volume_id(iso_.get(), &id) || !id) return false;
     std::string text(id);
     free(id);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -264,7 +268,8 @@ bool IsoVolume::label(VolumeLabel& out) {
     out.date = out.time = 0;
     iso9660_pvd_t pvd;
     struct tm created {};
-    if (iso9660_ifs_read_pvd(iso_.get(), &pvd) && iso9660_get_ltime(&pvd.creation_date, &created)) {
+    if (lib_.iso9660_ifs_read_pvd(iso_.get(), &pvd) &&
+        lib_.iso9660_get_ltime(&pvd.creation_date, &created)) {
         DosStamp stamp = dos_stamp(timegm(&created));
         out.date = stamp.date;
         out.time = stamp.time;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/iso9660_library.h"
 #include "platform/volume.h"
 
 namespace tv::platform {
@@ -26,8 +27,9 @@ struct IsoEntry {
 
 class IsoVolume final : public Volume {
   public:
-    // image_sectors: the length of the image file in 2048-byte sectors.
-    IsoVolume(std::shared_ptr<iso9660_t> iso, uint32_t image_sectors);
+    // image_sectors: the length of the image file in 2048-byte sectors; lib: the
+    // library that opened iso.
+    IsoVolume(const Iso9660Library& lib, std::shared_ptr<iso9660_t> iso, uint32_t image_sectors);
 
     bool list(std::string_view dir, std::vector<FoundEntry>& out) override;
     std::unique_ptr<FileBackend> open(std::string_view path, OpenMode mode) override;
@@ -51,6 +53,7 @@ class IsoVolume final : public Volume {
     bool read_directory(uint32_t lsn, uint32_t bytes, Directory& out);
     bool inside_image(uint32_t lsn, uint32_t sectors) const;
 
+    const Iso9660Library& lib_;
     std::shared_ptr<iso9660_t> iso_;
     uint32_t image_sectors_;
     std::map<std::string, Directory, std::less<>> directories_;  // by upper-cased DOS path
