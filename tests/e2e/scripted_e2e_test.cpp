@@ -17,27 +17,11 @@
 namespace tv::e2e {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = ScriptedRun;
 
 // Runs tallyvol in the folder with the arguments, standard input closed.
 Result run(const test::TempDir& dir, const std::vector<std::string>& args) {
-    std::string command =
-        "cd " + shell_quote(dir.path()) + " && " + shell_quote(program_path("tallyvol"));
-    for (const std::string& a : args) command += " " + shell_quote(a);
-    command += " </dev/null 2>" + shell_quote(dir.file("stderr.txt"));
-    Result r;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    r.err = test::read_bytes(dir.file("stderr.txt"));
-    return r;
+    return run_scripted_tallyvol(dir, args);
 }
 
 // Three sample floppies, the third without a label, indexed into NEW.DIR.
