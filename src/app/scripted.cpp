@@ -80,6 +80,12 @@ class AnswerTerminal : public platform::HeadlessTerminal {
                 type("N");
                 return;
             }
+            // --save of a catalogue beyond the standard limits: only TALLYVOL/Extended
+            // holds one, and --extended asked for that edition.
+            if (has(here, "will require Tallyvol/Extended, is this acceptable")) {
+                type("Y");
+                return;
+            }
         } else {
             // The volume listing: by volume name, without the disks' comments.
             if (request_.volumes && has(here, "Enter sort option")) {
