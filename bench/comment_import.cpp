@@ -62,7 +62,7 @@ void build_catalogue() {
     const int per_disk = kFiles / kDisks + 1;
     for (int i = 0; i < kFiles; ++i) {
         int d = i / per_disk;
-        if (d >= c.disk_count) {
+        if (static_cast<uint32_t>(d) >= c.disk_count) {
             std::snprintf(c.disk_table[c.disk_count].name, 12, "DISK%-7d", d);
             c.disk_count++;
         }
@@ -70,7 +70,7 @@ void build_catalogue() {
         const char* ext;
         file_name(static_cast<unsigned>(i * 7919u), f.name, &ext);
         std::strcpy(f.ext, ext);
-        f.disk = static_cast<uint16_t>(d);
+        f.disk = static_cast<uint32_t>(d);
     }
 }
 
@@ -115,15 +115,15 @@ int main() {
     std::vector<double> sorts, imports;
     for (int i = 0; i < kRuns; ++i) {
         set_sort_keys(kImportSortKeys);
-        for (uint16_t k = 0; k < c.file_count; ++k)
-            c.subset[k] = static_cast<uint16_t>((k * 7919u) % c.file_count);
+        for (uint32_t k = 0; k < c.file_count; ++k)
+            c.subset[k] = static_cast<uint32_t>((k * 7919u) % c.file_count);
         c.subset_count = c.file_count;
         auto t = Clock::now();
         sort_indices(c.subset, c.subset_count, compare_files);
         sorts.push_back(ms_since(t));
 
         // Each run starts from a catalogue without comments, as the first did.
-        for (uint16_t k = 0; k < c.file_count; ++k) replace_text(file_at(k).comment, nullptr);
+        for (uint32_t k = 0; k < c.file_count; ++k) replace_text(file_at(k).comment, nullptr);
         // Every answer at its default but the replace question; no second pass.
         term.type(list + "\r\rN\r\r\r\r\rY\r");
         t = Clock::now();

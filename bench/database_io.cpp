@@ -45,7 +45,7 @@ void fill_catalogue() {
     }
     c.disk_count = kDisks;
     for (uint16_t s = 1; s < kSubdirs; ++s) {
-        c.subdir_disks[s] = static_cast<uint16_t>(s * kDisks / kSubdirs);
+        c.subdir_disks[s] = static_cast<uint32_t>(s * kDisks / kSubdirs);
         c.subdir_paths[s] = mem::copy_text(("\\DIR" + std::to_string(s) + "\\SUB").c_str());
     }
     c.subdir_count = kSubdirs;
@@ -53,7 +53,7 @@ void fill_catalogue() {
         FileRecord& r = c.file_table[f];
         std::snprintf(r.name, sizeof r.name, "F%07u", f);
         std::strcpy(r.ext, "TXT");
-        r.disk = static_cast<uint16_t>(f * kDisks / kFiles);
+        r.disk = static_cast<uint32_t>(f * kDisks / kFiles);
         r.size = f;
         r.comment = mem::copy_text(comment.c_str());
         r.category = mem::copy_text(category.c_str());

@@ -56,14 +56,14 @@ void build_catalogue(int files, bool twins) {
     const int per_disk = files / kDisks;
     for (int i = 0; i < files; ++i) {
         int d = std::min(i / per_disk, kDisks - 1);
-        if (d >= c.disk_count) {
+        if (static_cast<uint32_t>(d) >= c.disk_count) {
             DiskRecord& disk = c.disk_table[c.disk_count];
             std::snprintf(disk.name, sizeof disk.name, "DISK%-7d", (twins ? d / 2 : d) % 1000);
             disk.total_bytes = 1457664;
             disk.date_indexed = dos_date(1993, 3, 1 + d % 2);
             c.disk_count++;
             for (int k = 0; k < kSubdirsPerDisk; ++k) {
-                c.subdir_disks[c.subdir_count] = static_cast<uint16_t>(d);
+                c.subdir_disks[c.subdir_count] = static_cast<uint32_t>(d);
                 char path[32];
                 std::snprintf(path, sizeof path, "\\DIR%d", k);
                 c.subdir_paths[c.subdir_count++] = mem::copy_text(path);
@@ -74,16 +74,16 @@ void build_catalogue(int files, bool twins) {
         std::strcpy(f.ext, kExts[next() % 4]);
         f.size = next() % 4;
         f.date = dos_date(1993, 1 + static_cast<int>(next() % 2), 1);
-        f.disk = static_cast<uint16_t>(d);
-        f.parent = static_cast<uint16_t>(1 + d * kSubdirsPerDisk + next() % kSubdirsPerDisk);
+        f.disk = static_cast<uint32_t>(d);
+        f.parent = static_cast<uint32_t>(1 + d * kSubdirsPerDisk + next() % kSubdirsPerDisk);
         c.disk_table[d].files++;
     }
 }
 
 void scramble_subset() {
     tv::Catalog& c = tv::catalog();
-    for (uint16_t k = 0; k < c.file_count; ++k)
-        c.subset[k] = static_cast<uint16_t>((k * 7919u) % c.file_count);
+    for (uint32_t k = 0; k < c.file_count; ++k)
+        c.subset[k] = static_cast<uint32_t>((k * 7919u) % c.file_count);
     c.subset_count = c.file_count;
 }
 
@@ -91,10 +91,10 @@ void scramble_subset() {
 // removal's compaction does.
 void table_pass() {
     tv::Catalog& c = tv::catalog();
-    uint16_t kept = 0;
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         tv::FileRecord f = c.file_table[i];
-        f.parent = static_cast<uint16_t>(f.parent + (f.disk > 1000 ? 1 : 0));
+        f.parent = static_cast<uint32_t>(f.parent + (f.disk > 1000 ? 1 : 0));
         c.file_table[kept++] = f;
     }
 }
@@ -113,7 +113,7 @@ int main() {
     build_catalogue(kFiles, false);
     Catalog& c = catalog();
     double sort_ms = 0, dup_ms = 0;
-    uint16_t kept = 0;
+    uint32_t kept = 0;
     for (int i = 0; i < kRuns; ++i) {
         scramble_subset();
         set_sort_keys(kDuplicateSortKeys);

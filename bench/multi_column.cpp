@@ -48,7 +48,7 @@ void build_catalogue() {
     const int per_disk = kFiles / kDisks + 1;
     for (int i = 0; i < kFiles; ++i) {
         const int d = i / per_disk;
-        if (d >= c.disk_count) {
+        if (static_cast<uint32_t>(d) >= c.disk_count) {
             DiskRecord& disk = c.disk_table[c.disk_count++];
             std::snprintf(disk.name, sizeof disk.name, "DISK%-7d", d);
             disk.total_bytes = 1457664;
@@ -59,7 +59,7 @@ void build_catalogue() {
         f.size = next() % 1000000;
         f.date = dos_date(1985 + static_cast<int>(next() % 10), 1 + static_cast<int>(next() % 12),
                           1 + static_cast<int>(next() % 28));
-        f.disk = static_cast<uint16_t>(d);
+        f.disk = static_cast<uint32_t>(d);
         if (next() % 3 == 0) f.comment = mem::copy_text("A file kept for its notes");
     }
 }

@@ -51,13 +51,13 @@ void build_catalogue() {
     const int per_disk = kFiles / kDisks + 1;
     for (int i = 0; i < kFiles; ++i) {
         int d = i / per_disk;
-        if (d >= c.disk_count) {
+        if (static_cast<uint32_t>(d) >= c.disk_count) {
             DiskRecord& disk = c.disk_table[c.disk_count];
             std::snprintf(disk.name, sizeof disk.name, "DISK%-7d", d);
             disk.total_bytes = 1457664;
             c.disk_count++;
             for (int k = 0; k < kSubdirsPerDisk; ++k) {
-                c.subdir_disks[c.subdir_count] = static_cast<uint16_t>(d);
+                c.subdir_disks[c.subdir_count] = static_cast<uint32_t>(d);
                 char path[32];
                 std::snprintf(path, sizeof path, "\\DIR%d\\SUB%d", d % 17, k);
                 c.subdir_paths[c.subdir_count++] = mem::copy_text(path);
@@ -70,8 +70,8 @@ void build_catalogue() {
         f.date = dos_date(1985 + static_cast<int>(next() % 10), 1 + static_cast<int>(next() % 12),
                           1 + static_cast<int>(next() % 28));
         f.time = dos_time(static_cast<int>(next() % 24), static_cast<int>(next() % 60), 0);
-        f.disk = static_cast<uint16_t>(d);
-        f.parent = static_cast<uint16_t>(1 + d * kSubdirsPerDisk + next() % kSubdirsPerDisk);
+        f.disk = static_cast<uint32_t>(d);
+        f.parent = static_cast<uint32_t>(1 + d * kSubdirsPerDisk + next() % kSubdirsPerDisk);
         if (next() % 3 == 0) {
             std::string comment =
                 std::string("A ") + kWords[next() % 6] + " kept for " + kWords[next() % 6];
@@ -122,8 +122,8 @@ int main() {
     set_sort_keys({3, 5, 1, 2});
     double sort_ms = 0;
     for (int i = 0; i < kRuns; ++i) {
-        for (uint16_t k = 0; k < c.file_count; ++k)
-            c.subset[k] = static_cast<uint16_t>((k * 7919u) % c.file_count);
+        for (uint32_t k = 0; k < c.file_count; ++k)
+            c.subset[k] = static_cast<uint32_t>((k * 7919u) % c.file_count);
         c.subset_count = c.file_count;
         t = Clock::now();
         sort_indices(c.subset, c.subset_count, compare_files);

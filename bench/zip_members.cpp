@@ -54,7 +54,8 @@ void set_up_catalog() {
         static_cast<tv::FileRecord*>(tv::mem::alloc_huge(sizeof(tv::FileRecord) * c.max_files));
     c.disk_table =
         static_cast<tv::DiskRecord*>(tv::mem::alloc_huge(sizeof(tv::DiskRecord) * c.max_disks));
-    c.subdir_disks = static_cast<uint16_t*>(tv::mem::alloc_cleared(c.max_subdirs, 2));
+    c.subdir_disks =
+        static_cast<uint32_t*>(tv::mem::alloc_cleared(c.max_subdirs, 2, sizeof(uint32_t)));
     c.subdir_paths = static_cast<char**>(tv::mem::alloc_cleared(c.max_subdirs, 2, sizeof(char*)));
     c.subdir_long_paths = static_cast<char**>(tv::mem::alloc_huge(sizeof(char*) * c.max_subdirs));
     tv::make_root();

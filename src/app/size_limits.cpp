@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iterator>
 #include <new>
-#include <type_traits>
 
 #include "app/database_dialogue.h"
 #include "app/startup.h"
@@ -24,10 +23,8 @@ namespace {
 LimitsInEffect in_effect;
 
 // TALLYVOL/Extended's largest table: the top bit of a 32-bit index stays free for
-// the page mark of the SubsetList and the member flag of the file format.  While
-// the catalogue's indices are 16-bit the standard size is the most they can hold.
-constexpr uint32_t kExtendedMaxTableSize =
-    sizeof(Catalog::max_files) >= 4 ? uint32_t{0x7FFFFFFF} : uint32_t{kMaxTableSize};
+// the page mark of the SubsetList and the member flag of the file format.
+constexpr uint32_t kExtendedMaxTableSize = 0x7FFFFFFF;
 
 // Each limit holds at least one entry (Root needs a subdirectory slot) and at most
 // the largest table size of the edition.
@@ -111,12 +108,10 @@ bool allocate_tables() {
     s.max_subdirs = capped(s.max_subdirs);
     s.max_disks = capped(s.max_disks);
     const uint32_t subset_size = std::max(s.max_files, s.max_disks);
-    using SubsetEntry = std::remove_pointer_t<decltype(c.subset)>;
-    using DiskNumber = std::remove_pointer_t<decltype(c.subdir_disks)>;
     c.file_table = static_cast<FileRecord*>(mem::alloc_huge(sizeof(FileRecord) * s.max_files));
-    c.subset = table<SubsetEntry>(subset_size, kDosSubsetEntry);
+    c.subset = table<uint32_t>(subset_size, kDosSubsetEntry);
     c.subdir_paths = table<char*>(s.max_subdirs, kDosPathEntry);
-    c.subdir_disks = table<DiskNumber>(s.max_subdirs, kDosDiskEntry);
+    c.subdir_disks = table<uint32_t>(s.max_subdirs, kDosDiskEntry);
     // Long paths are not bound by the 16-bit block size: a table of their own.
     c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * s.max_subdirs));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * s.max_disks));
@@ -132,11 +127,10 @@ bool allocate_tables() {
         for (uint32_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
     if (!default_is_zero<DiskRecord>())
         for (uint32_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
-    using Count = decltype(c.max_files);
-    c.max_files = static_cast<Count>(s.max_files);
-    c.max_subdirs = static_cast<Count>(s.max_subdirs);
-    c.max_disks = static_cast<Count>(s.max_disks);
-    c.subset_capacity = static_cast<decltype(c.subset_capacity)>(subset_size);
+    c.max_files = s.max_files;
+    c.max_subdirs = s.max_subdirs;
+    c.max_disks = s.max_disks;
+    c.subset_capacity = subset_size;
     in_effect = {s.max_files, s.max_subdirs, s.max_disks};
     if (!make_root()) {
         release_catalog_tables();

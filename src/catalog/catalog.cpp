@@ -14,9 +14,9 @@ Catalog& instance() {
     return c;
 }
 
-int report_limit(const char* format, int limit) {
+int report_limit(const char* format, uint32_t limit) {
     char text[64];
-    std::snprintf(text, sizeof text, format, limit);
+    std::snprintf(text, sizeof text, format, static_cast<unsigned long>(limit));
     show_message(text, 0);
     instance().limit_reached = true;
     return 1;
@@ -32,30 +32,30 @@ bool is_id_entry(const FileRecord& f) {
     return f.name[0] == '\0' && std::strcmp(f.ext, "ID") == 0 && !f.is_member();
 }
 
-FileRecord& file_at(uint16_t i) {
+FileRecord& file_at(uint32_t i) {
     return instance().file_table[i];
 }
-DiskRecord& disk_at(uint16_t i) {
+DiskRecord& disk_at(uint32_t i) {
     return instance().disk_table[i];
 }
 
 DiskRecord* disk_of(const FileRecord& f) {
     Catalog& c = instance();
-    uint16_t d = f.disk_number();
+    uint32_t d = f.disk_number();
     return d < c.disk_count ? &c.disk_table[d] : nullptr;
 }
 
-const char* subdir_path(uint16_t index) {
+const char* subdir_path(uint32_t index) {
     Catalog& c = instance();
     return index < c.subdir_count ? c.subdir_paths[index] : nullptr;
 }
 
-const char* subdir_long_path(uint16_t index) {
+const char* subdir_long_path(uint32_t index) {
     Catalog& c = instance();
     return index < c.subdir_count && c.subdir_long_paths ? c.subdir_long_paths[index] : nullptr;
 }
 
-const FileRecord* container_of(uint16_t file_index) {
+const FileRecord* container_of(uint32_t file_index) {
     Catalog& c = instance();
     if (file_index >= c.file_count) return nullptr;
     const FileRecord& f = c.file_table[file_index];
@@ -63,17 +63,17 @@ const FileRecord* container_of(uint16_t file_index) {
     return f.parent < file_index ? &c.file_table[f.parent] : nullptr;
 }
 
-const char* container_path(uint16_t file_index) {
+const char* container_path(uint32_t file_index) {
     const FileRecord* c = container_of(file_index);
     return c ? subdir_path(c->parent) : nullptr;
 }
 
-uint16_t first_file_of_disk(uint16_t d) {
+uint32_t first_file_of_disk(uint32_t d) {
     Catalog& c = instance();
     if (c.file_count == 0) return 0;
-    uint16_t lo = 0, hi = static_cast<uint16_t>(c.file_count - 1);
+    uint32_t lo = 0, hi = c.file_count - 1;
     while (hi - lo > 1) {
-        uint16_t mid = static_cast<uint16_t>((lo + hi) / 2);
+        uint32_t mid = lo + (hi - lo) / 2;
         if (c.file_table[mid].disk_number() < d)
             lo = mid;
         else
@@ -86,26 +86,27 @@ int add_file() {
     Catalog& c = instance();
     if (++c.file_count < c.max_files) return 0;
     --c.file_count;
-    return report_limit("Reached limit of %d files", c.max_files);
+    return report_limit("Reached limit of %lu files", c.max_files);
 }
 
 int add_subdir() {
     Catalog& c = instance();
     if (++c.subdir_count < c.max_subdirs) return 0;
     --c.subdir_count;
-    return report_limit("Reached limit of %d subdirectories", c.max_subdirs);
+    return report_limit("Reached limit of %lu subdirectories", c.max_subdirs);
 }
 
 int disk_room() {
     Catalog& c = instance();
     if (c.disk_count < c.max_disks) return 0;
     char text[64];
-    std::snprintf(text, sizeof text, "Reached limit of %d disks", c.max_disks);
+    std::snprintf(text, sizeof text, "Reached limit of %lu disks",
+                  static_cast<unsigned long>(c.max_disks));
     show_message(text, 0);
     return 1;
 }
 
-void make_id_entry(uint16_t parent, uint16_t date, uint16_t time) {
+void make_id_entry(uint32_t parent, uint16_t date, uint16_t time) {
     Catalog& c = instance();
     FileRecord& f = c.file_table[c.file_count];
     f = FileRecord{};
@@ -119,7 +120,7 @@ void make_id_entry(uint16_t parent, uint16_t date, uint16_t time) {
 void free_catalog() {
     Catalog& c = instance();
     if (c.disk_count > 0) show_message("Freeing previously used space...", kMsgNoBeep | kMsgNoWait);
-    for (uint16_t i = 0; i < c.subdir_count; ++i) {
+    for (uint32_t i = 0; i < c.subdir_count; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
         if (c.subdir_long_paths) {
@@ -127,7 +128,7 @@ void free_catalog() {
             c.subdir_long_paths[i] = nullptr;
         }
     }
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         FileRecord& f = c.file_table[i];
         mem::release(f.comment);
         mem::release(f.category);
@@ -137,6 +138,7 @@ void free_catalog() {
     c.file_count = c.subdir_count = c.disk_count = 0;
     c.subset_count = 0;
     c.previous_subset_valid = false;
+    c.loaded_extended = false;
 }
 
 bool make_root() {

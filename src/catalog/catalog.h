@@ -26,52 +26,63 @@ namespace tv {
 
 // Largest table size; a subdirectory table of 16384 entries never fits (the path
 // table would need 65536 bytes in one block).
-constexpr uint16_t kMaxTableSize = 16384;
+constexpr uint32_t kMaxTableSize = 16384;
 
 struct Catalog {
     FileRecord* file_table = nullptr;
     DiskRecord* disk_table = nullptr;
-    uint16_t* subdir_disks = nullptr;
+    uint32_t* subdir_disks = nullptr;
     char** subdir_paths = nullptr;
     // Parallel to subdir_paths: the path as the medium spells it, when it differs
     // from the 8.3 path; null otherwise.
     char** subdir_long_paths = nullptr;
-    uint16_t file_count = 0;
-    uint16_t subdir_count = 0;
-    uint16_t disk_count = 0;
-    uint16_t max_files = 0, max_subdirs = 0, max_disks = 0;
-    // The SubsetList: file indices; bit 15 marks the first entry of a screen page.
-    // It holds max(max_files, max_disks) entries, because the volume listing
+    uint32_t file_count = 0;
+    uint32_t subdir_count = 0;
+    uint32_t disk_count = 0;
+    uint32_t max_files = 0, max_subdirs = 0, max_disks = 0;
+    // The SubsetList: file indices; kPageStart marks the first entry of a screen
+    // page.  It holds max(max_files, max_disks) entries, because the volume listing
     // borrows it as a table with one entry per disk.
-    uint16_t* subset = nullptr;
-    uint16_t subset_capacity = 0;
-    uint16_t subset_count = 0;
+    uint32_t* subset = nullptr;
+    uint32_t subset_capacity = 0;
+    uint32_t subset_count = 0;
     bool previous_subset_valid = false;
     bool changed = false;
     bool limit_reached = false;
+    // Some of the catalogue came from an extended ("TVEXTEND") file: saving it
+    // extended needs no question.  Cleared with the catalogue.
+    bool loaded_extended = false;
 };
+
+// Bit 31 of a SubsetList entry: the entry starts a screen page.  The rest is the
+// file (or, in the volume listing, disk) index.
+constexpr uint32_t kPageStart = 0x80000000u;
+constexpr uint32_t kSubsetIndexMask = 0x7FFFFFFFu;
+constexpr uint32_t subset_index(uint32_t entry) {
+    return entry & kSubsetIndexMask;
+}
 
 Catalog& catalog();
 
-FileRecord& file_at(uint16_t i);
-DiskRecord& disk_at(uint16_t i);
+FileRecord& file_at(uint32_t i);
+DiskRecord& disk_at(uint32_t i);
 
 // Range-checked look-ups for records that a damaged database may have left
 // pointing outside the tables: null when out of range.
 DiskRecord* disk_of(const FileRecord& f);
 // The path of a plain file's or .ID entry's subdirectory, "Root" for 0; null
 // when the index is out of range or the slot has no path.
-const char* subdir_path(uint16_t index);
+const char* subdir_path(uint32_t index);
 // The long path of a subdirectory, or null when it has none (or is out of range).
-const char* subdir_long_path(uint16_t index);
+const char* subdir_long_path(uint32_t index);
 // The record a file is judged by: its archive for a member (null when the
 // archive index is out of range), the file itself otherwise.
-const FileRecord* container_of(uint16_t file_index);
+const FileRecord* container_of(uint32_t file_index);
 // The subdirectory path of a file's container (null when out of range).
-const char* container_path(uint16_t file_index);
+const char* container_path(uint32_t file_index);
 
 // Index of the first file record of disk d, by bisection (callers test file_count).
-uint16_t first_file_of_disk(uint16_t d);
+uint32_t first_file_of_disk(uint32_t d);
 
 // Commits the record the caller filled in slot file_count (subdir_count).  1, with
 // "Reached limit of %d files" ("subdirectories") and limit_reached set, when the
@@ -83,7 +94,7 @@ int disk_room();
 // Fills slot file_count with an .ID entry of the disk being indexed (disk_count):
 // parent 0 with the label's date and time for the disk, or the subdirectory's
 // index with date and time 0.
-void make_id_entry(uint16_t parent, uint16_t date, uint16_t time);
+void make_id_entry(uint32_t parent, uint16_t date, uint16_t time);
 
 // Frees every path, comment and category and sets the three counts to 0 ("Freeing
 // previously used space..." when disks were present).

@@ -27,7 +27,7 @@ std::string catalog_fault() {
     }
     for (unsigned i = 0; i < c.file_count; ++i) {
         const FileRecord& r = c.file_table[i];
-        uint16_t d = r.disk_number();
+        uint32_t d = r.disk_number();
         if (d >= c.disk_count) return fault("a file of no disk", i);
         if (i > 0 && d < c.file_table[i - 1].disk_number())
             return fault("files out of disk order", i);

@@ -18,8 +18,10 @@ bool load_database(const std::string& name, bool merging);
 // .BAK when "Create .BAK files" is on.  Every failure is reported on the screen;
 // true when the file was written (the catalogue then counts as saved).
 bool save_database_as(const std::string& name);
-// Writes the whole catalogue in the standard variant; false at the first failing
-// write.
-bool write_catalog(platform::File& f);
+// Writes the whole catalogue, in the standard variant or (extended set) the
+// extended one; false at the first failing write.
+bool write_catalog(platform::File& f, bool extended = false);
+// Whether the catalogue's counts fit the standard variant.
+bool catalog_fits_standard();
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include "console/disk_errors.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "platform/file.h"
 #include "platform/memory.h"
@@ -16,17 +17,20 @@ namespace tv {
 namespace {
 
 // The state of one load, with the progress markers of the error report.
+// Counts and indices are held wider than any table so that sums and the -1 of
+// "not yet" need no care.
 struct Load {
     platform::File* file = nullptr;
-    bool merging = false;        // the file's disks go after those in memory
-    int D0 = 0, S0 = 0, F0 = 0;  // counts before the load
-    int D = 0, S = 0, F = 0;     // counts after it
+    bool merging = false;            // the file's disks go after those in memory
+    bool extended = false;           // a "TVEXTEND" file: 32-bit numbers
+    int64_t D0 = 0, S0 = 0, F0 = 0;  // counts before the load
+    int64_t D = 0, S = 0, F = 0;     // counts after it
     bool release1 = false;
-    int nv = -1, ns = -1, nf = -1;
+    int64_t nv = -1, ns = -1, nf = -1;
     bool check_subdirs = true;
     bool first_member_fault = true;
-    int v = 0;  // disk of the last record with a valid disk number
-    int w = 0;  // disk last named in a "Please reindex" line
+    int64_t v = 0;  // disk of the last record with a valid disk number
+    int64_t w = 0;  // disk last named in a "Please reindex" line
     bool reindex_asked = false;
     bool truncated = false;
     bool root_read = false;
@@ -34,9 +38,26 @@ struct Load {
 
 enum class Outcome { Done, ReadError, OutOfMemory };
 
-const char* disk_name(int d) {
+// The line that follows a refusal the Extended edition would not make.
+constexpr const char* kExtendedHint = "Start TALLYVOL with --extended to load it";
+
+const char* disk_name(int64_t d) {
     Catalog& c = catalog();
     return d >= 0 && d < c.max_disks ? c.disk_table[d].name : "";
+}
+
+// A count, a subdirectory's disk number: a word, or a long in an extended file.
+// False at the end of the file (a word of 0xFFFF counts as the end, as it always
+// has in the standard variant).
+bool read_number(Load& L, int64_t& value) {
+    if (L.extended) {
+        bool ok = false;
+        value = read_long(*L.file, ok);
+        return ok;
+    }
+    uint16_t w = read_word(*L.file);
+    value = w;
+    return w != 0xFFFF;
 }
 
 void say(const char* text) {
@@ -44,15 +65,19 @@ void say(const char* text) {
 }
 
 Outcome read_disks(Load& L) {
-    for (int i = L.D0; i < L.D; ++i) {
+    const size_t size = L.extended ? kExtendedDiskBlock : kDiskBlock;
+    for (int64_t i = L.D0; i < L.D; ++i) {
         L.nv = i;
-        DiskRecord& d = disk_at(static_cast<uint16_t>(i));
+        DiskRecord& d = disk_at(static_cast<uint32_t>(i));
         d = DiskRecord{};
-        uint8_t block[kDiskBlock];
+        uint8_t block[kExtendedDiskBlock];
         if (L.file->read(d.name, 11) != 11) return Outcome::ReadError;
         d.name[11] = '\0';
-        if (L.file->read(block, kDiskBlock) != kDiskBlock) return Outcome::ReadError;
-        decode_disk_block(block, d);
+        if (L.file->read(block, size) != size) return Outcome::ReadError;
+        if (L.extended)
+            decode_extended_disk_block(block, d);
+        else
+            decode_disk_block(block, d);
     }
     return Outcome::Done;
 }
@@ -60,17 +85,20 @@ Outcome read_disks(Load& L) {
 Outcome read_subdirs(Load& L) {
     Catalog& c = catalog();
     char line[256];
+    int64_t number = 0;
     if (L.merging) {
-        read_word(*L.file);
+        read_number(L, number);
         if (!read_text_line(line, 255, *L.file)) return Outcome::ReadError;
     }
-    for (int i = L.S0; i < L.S; ++i) {
-        uint16_t disk = static_cast<uint16_t>(L.D0 + read_word(*L.file));
-        if (disk == 0xFFFF) return Outcome::ReadError;
+    // The end marker of a disk number: a word of 0xFFFF in the standard variant,
+    // also after the merge offset is added.
+    const int64_t end_marker = L.extended ? 0xFFFFFFFF : 0xFFFF;
+    for (int64_t i = L.S0; i < L.S; ++i) {
+        if (!read_number(L, number) || L.D0 + number == end_marker) return Outcome::ReadError;
         if (!read_text_line(line, 255, *L.file)) return Outcome::ReadError;
         char* path = mem::copy_text(line);
         if (!path) return Outcome::OutOfMemory;
-        c.subdir_disks[i] = disk;
+        c.subdir_disks[i] = static_cast<uint32_t>(L.D0 + number);
         c.subdir_paths[i] = path;
         L.ns = i;
         if (i == 0) L.root_read = true;
@@ -79,7 +107,7 @@ Outcome read_subdirs(Load& L) {
 }
 
 void report_inconsistent_subdir(Load& L, const FileRecord& r) {
-    int named = r.disk_number();
+    int64_t named = r.disk_number();
     if (named >= L.D) named = L.v + 1 < L.D ? L.v + 1 : L.D - 1;
     write_strings(true, {"\nInconsistent subdirectory info found starting at disk ",
                          disk_name(named), "\nContact DRAXOM for help with data recovery"});
@@ -89,7 +117,7 @@ void report_inconsistent_subdir(Load& L, const FileRecord& r) {
 
 // Puts right a member whose disk or archive does not fit: it keeps its archive only
 // when the archive lies before it on the same disk and is no member itself.
-void repair_member(Load& L, int index, FileRecord& r) {
+void repair_member(Load& L, int64_t index, FileRecord& r) {
     Catalog& c = catalog();
     if (r.disk_number() != L.v) {
         if (L.first_member_fault) {
@@ -99,7 +127,7 @@ void repair_member(Load& L, int index, FileRecord& r) {
                 "some disks may be flagged for reindexing",
                 0);
         }
-        r.disk = static_cast<uint16_t>(L.v | ARCHIVE_MEMBER);
+        r.disk = static_cast<uint32_t>(L.v) | ARCHIVE_MEMBER;
     }
     bool keeps = r.parent < index && !c.file_table[r.parent].is_member() &&
                  c.file_table[r.parent].disk_number() == L.v;
@@ -110,7 +138,7 @@ void repair_member(Load& L, int index, FileRecord& r) {
         L.reindex_asked = true;
     }
     r.parent = 0;
-    r.disk = static_cast<uint16_t>(L.v);
+    r.disk = static_cast<uint32_t>(L.v);
 }
 
 Outcome read_text_field(Load& L, size_t capacity, char*& field, bool is_comment) {
@@ -131,20 +159,24 @@ Outcome read_text_field(Load& L, size_t capacity, char*& field, bool is_comment)
 
 Outcome read_files(Load& L) {
     Catalog& c = catalog();
-    for (int i = L.F0; i < L.F; ++i) {
+    const size_t size = L.extended ? kExtendedFileBlock : kFileBlock;
+    for (int64_t i = L.F0; i < L.F; ++i) {
         L.nf = i;
         FileRecord& r = c.file_table[i];
         r = FileRecord{};
-        uint8_t block[kFileBlock];
-        if (L.file->read(block, kFileBlock) != kFileBlock) return Outcome::ReadError;
-        decode_file_block(block, r);
+        uint8_t block[kExtendedFileBlock];
+        if (L.file->read(block, size) != size) return Outcome::ReadError;
+        if (L.extended)
+            decode_extended_file_block(block, r);
+        else
+            decode_file_block(block, r);
         if (L.merging) {
-            r.disk = static_cast<uint16_t>((r.disk & ARCHIVE_MEMBER) |
-                                           ((r.disk_number() + L.D0) & ~ARCHIVE_MEMBER));
+            r.disk = (r.disk & ARCHIVE_MEMBER) |
+                     ((r.disk_number() + static_cast<uint32_t>(L.D0)) & ~ARCHIVE_MEMBER);
             if (r.is_member())
-                r.parent = static_cast<uint16_t>(r.parent + L.F0);
+                r.parent += static_cast<uint32_t>(L.F0);
             else if (r.parent > 0)
-                r.parent = static_cast<uint16_t>(r.parent + L.S0 - 1);
+                r.parent += static_cast<uint32_t>(L.S0 - 1);
         }
         int peek = L.file->getc();
         if (peek < 0) return Outcome::ReadError;
@@ -176,20 +208,20 @@ Outcome read_files(Load& L) {
 // Takes back what this load added, leaving the counts of before.
 void roll_back(Load& L) {
     Catalog& c = catalog();
-    int keep = L.S0 > 0 ? L.S0 : (L.root_read ? 1 : 0);
-    for (int i = keep; i <= L.ns; ++i) {
+    int64_t keep = L.S0 > 0 ? L.S0 : (L.root_read ? 1 : 0);
+    for (int64_t i = keep; i <= L.ns; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
     }
-    for (int i = L.F0; i <= L.nf && i < c.max_files; ++i) {
+    for (int64_t i = L.F0; i <= L.nf && i < c.max_files; ++i) {
         FileRecord& r = c.file_table[i];
         mem::release(r.comment);
         mem::release(r.category);
         r.comment = r.category = nullptr;
     }
-    c.subdir_count = static_cast<uint16_t>(keep);
-    c.disk_count = static_cast<uint16_t>(L.D0);
-    c.file_count = static_cast<uint16_t>(L.F0);
+    c.subdir_count = static_cast<uint32_t>(keep);
+    c.disk_count = static_cast<uint32_t>(L.D0);
+    c.file_count = static_cast<uint32_t>(L.F0);
     if (c.subdir_count == 0) make_root();
 }
 
@@ -243,12 +275,13 @@ bool load_file(const std::string& name, bool merging) {
     Outcome outcome = Outcome::ReadError;
     do {
         if (!read_text_line(line, 9, *L.file)) break;
-        if (std::strcmp(line, kExtendedMagic) == 0) {
+        L.extended = std::strcmp(line, kExtendedMagic) == 0;
+        if (L.extended && !program().extended_edition) {
             refuse(L);
-            show_message("This database requires TALLYVOL/Extended", 0);
+            show_message_with_reason("This database requires TALLYVOL/Extended", kExtendedHint);
             return false;
         }
-        if (std::strcmp(line, kDatabaseMagic) != 0) {
+        if (!L.extended && std::strcmp(line, kDatabaseMagic) != 0) {
             refuse(L);
             char text[400];
             std::snprintf(text, sizeof text, "%s is not a TALLYVOL database!", name.c_str());
@@ -257,8 +290,8 @@ bool load_file(const std::string& name, bool merging) {
         }
         if (!read_text_line(line, 7, *L.file)) break;
         L.release1 = line[0] == '1';
-        uint16_t d = read_word(*L.file), s = read_word(*L.file), f = read_word(*L.file);
-        if (d == 0xFFFF || s == 0xFFFF || f == 0xFFFF || s == 0) break;
+        int64_t d = 0, s = 0, f = 0;
+        if (!read_number(L, d) || !read_number(L, s) || !read_number(L, f) || s == 0) break;
         L.D = L.D0 + d;
         L.S = L.S0 + s - (merging ? 1 : 0);
         L.F = L.F0 + f;
@@ -266,14 +299,19 @@ bool load_file(const std::string& name, bool merging) {
         L.w = L.D;
         if (L.D > c.max_disks || L.S > c.max_subdirs || L.F > c.max_files) {
             refuse(L);
-            char text[120];
-            std::snprintf(text, sizeof text,
-                          "Database too large, requires %d files, %d subdirectories, %d disks", L.F,
-                          L.S, L.D);
+            char text[160];
+            std::snprintf(
+                text, sizeof text,
+                "Database too large, requires %lld files, %lld subdirectories, %lld disks",
+                static_cast<long long>(L.F), static_cast<long long>(L.S),
+                static_cast<long long>(L.D));
             show_message(text, kMsgNoWait);
+            std::string reason =
+                "Limits: cOnfiguration menu, SiZe limits; save the configuration to keep them";
+            if (!program().extended_edition && !fits_standard_variant(L.D, L.S, L.F))
+                reason += std::string("\n") + kExtendedHint;
             show_message_with_reason("Configuration info must be changed to read this database.",
-                                     "Limits: cOnfiguration menu, SiZe limits; save the "
-                                     "configuration to keep them");
+                                     reason);
             return false;
         }
         if ((outcome = read_disks(L)) != Outcome::Done) break;
@@ -288,24 +326,26 @@ bool load_file(const std::string& name, bool merging) {
         return false;
     }
     if (outcome == Outcome::ReadError) {
-        char text[100];
-        std::snprintf(text, sizeof text, "Error reading database, nv, ns, nf = %d, %d, %d.", L.nv,
-                      L.ns, L.nf);
+        char text[120];
+        std::snprintf(text, sizeof text, "Error reading database, nv, ns, nf = %lld, %lld, %lld.",
+                      static_cast<long long>(L.nv), static_cast<long long>(L.ns),
+                      static_cast<long long>(L.nf));
         show_message(text, 0);
         L.file->close();
         roll_back(L);
         return false;
     }
 
-    c.disk_count = static_cast<uint16_t>(L.D);
-    c.subdir_count = static_cast<uint16_t>(L.S);
-    c.file_count = static_cast<uint16_t>(L.F);
+    c.disk_count = static_cast<uint32_t>(L.D);
+    c.subdir_count = static_cast<uint32_t>(L.S);
+    c.file_count = static_cast<uint32_t>(L.F);
     if (!L.file->close())
         show_message("\nError closing file", 0);
     else
         say("\n\nDatabase load completed");
     if (L.truncated) show_message("Warning, long comment(s) were found and truncated", 0);
     c.changed = merging;
+    c.loaded_extended = c.loaded_extended || L.extended;
     if (L.reindex_asked) wait_for_menu();
     return true;
 }

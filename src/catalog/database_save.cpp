@@ -52,33 +52,60 @@ bool rotate_backup(const std::string& name, const std::string& bak) {
 
 }  // namespace
 
-bool write_catalog(platform::File& f) {
+bool catalog_fits_standard() {
+    const Catalog& c = catalog();
+    return fits_standard_variant(c.disk_count, c.subdir_count, c.file_count);
+}
+
+bool write_catalog(platform::File& f, bool extended) {
     Catalog& c = catalog();
-    if (write_text_line(kDatabaseMagic, f) || write_text_line(kDatabaseVersion, f)) return false;
-    if (!write_word(f, c.disk_count) || !write_word(f, c.subdir_count) ||
-        !write_word(f, c.file_count))
+    auto number = [&](uint32_t v) {
+        return extended ? write_long(f, v) : write_word(f, static_cast<uint16_t>(v));
+    };
+    if (write_text_line(extended ? kExtendedMagic : kDatabaseMagic, f) ||
+        write_text_line(kDatabaseVersion, f))
         return false;
-    for (uint16_t i = 0; i < c.disk_count; ++i) {
+    if (!number(c.disk_count) || !number(c.subdir_count) || !number(c.file_count)) return false;
+    for (uint32_t i = 0; i < c.disk_count; ++i) {
         const DiskRecord& d = c.disk_table[i];
-        uint8_t block[kDiskBlock];
-        encode_disk_block(d, block);
-        if (f.write(d.name, 11) != 11 || f.write(block, kDiskBlock) != kDiskBlock) return false;
+        uint8_t block[kExtendedDiskBlock];
+        size_t size = extended ? kExtendedDiskBlock : kDiskBlock;
+        if (extended)
+            encode_extended_disk_block(d, block);
+        else
+            encode_disk_block(d, block);
+        if (f.write(d.name, 11) != 11 || f.write(block, size) != size) return false;
     }
-    for (uint16_t i = 0; i < c.subdir_count; ++i) {
+    for (uint32_t i = 0; i < c.subdir_count; ++i) {
         const char* path = c.subdir_paths[i] ? c.subdir_paths[i] : "";
-        if (!write_word(f, c.subdir_disks[i]) || write_text_line(path, f)) return false;
+        if (!number(c.subdir_disks[i]) || write_text_line(path, f)) return false;
     }
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         const FileRecord& r = c.file_table[i];
-        uint8_t block[kFileBlock];
-        encode_file_block(r, block);
-        if (f.write(block, kFileBlock) != kFileBlock) return false;
+        uint8_t block[kExtendedFileBlock];
+        size_t size = extended ? kExtendedFileBlock : kFileBlock;
+        if (extended)
+            encode_extended_file_block(r, block);
+        else
+            encode_file_block(r, block);
+        if (f.write(block, size) != size) return false;
         if (!write_text_field(f, r.comment) || !write_text_field(f, r.category)) return false;
     }
     return f.flush() && !f.error();
 }
 
 bool save_database_as(const std::string& name) {
+    // A catalogue beyond the standard variant is written extended; one that came
+    // from an extended file already is, the others ask first.
+    const bool extended = !catalog_fits_standard();
+    if (extended && !catalog().loaded_extended) {
+        write_strings(true, {"Output database size will require Tallyvol/Extended, is this "
+                             "acceptable: "});
+        if (!ask_yes_no(-1)) {
+            show_message("Database not saved", kMsgNoBeep);
+            return false;
+        }
+    }
     std::string bak = merge_name(".BAK", name);
     if (settings().create_bak && strcasecmp(bak.c_str(), name.c_str()) == 0) {
         show_message("You don't really want to use .BAK as the file extension do you?", 0);
@@ -115,7 +142,7 @@ bool save_database_as(const std::string& name) {
     // The new database is complete on the disk before the previous one is moved:
     // a failure up to the rename leaves the old file and its .BAK untouched.
     const char* failure = nullptr;
-    if (!write_catalog(out->file()) || !out->flush())
+    if (!write_catalog(out->file(), extended) || !out->flush())
         failure = "Error writing file";
     else if (!out->finish())
         failure = "Error closing file";

@@ -95,8 +95,7 @@ long get_number(platform::File& f, bool standard) {
     if (standard) {
         uint8_t b[2];
         if (f.read(b, 2) != 2) return -1;
-        uint16_t w = get16(b);
-        return static_cast<long>((w & 0x7FFFu) | (w & 0x8000u ? 0x80000000u : 0u));
+        return static_cast<long>(disk_from_standard_word(get16(b)));
     }
     bool ok = false;
     uint32_t v = read_long(f, ok);
@@ -112,8 +111,8 @@ long put_number(platform::File& f, long value, bool standard) {
 void encode_disk_block(const DiskRecord& d, uint8_t out[kDiskBlock]) {
     put32(out + kDiskTotal, d.total_bytes);
     put32(out + kDiskFree, d.free_bytes);
-    put16(out + kDiskFiles, d.files);
-    put16(out + kDiskSubdirs, d.subdirs);
+    put16(out + kDiskFiles, static_cast<uint16_t>(d.files));
+    put16(out + kDiskSubdirs, static_cast<uint16_t>(d.subdirs));
     put16(out + kDiskDate, d.date_indexed);
     out[kDiskBoot] = static_cast<uint8_t>(d.bootable);
 }
@@ -133,8 +132,8 @@ void encode_file_block(const FileRecord& r, uint8_t out[kFileBlock]) {
     put16(out + kFileDate, r.date);
     put16(out + kFileTime, r.time);
     put32(out + kFileSize, r.size);
-    put16(out + kFileDisk, r.disk);
-    put16(out + kFileParent, r.parent);
+    put16(out + kFileDisk, standard_disk_word(r.disk));
+    put16(out + kFileParent, static_cast<uint16_t>(r.parent));
 }
 
 void decode_file_block(const uint8_t in[kFileBlock], FileRecord& r) {
@@ -146,8 +145,49 @@ void decode_file_block(const uint8_t in[kFileBlock], FileRecord& r) {
     r.date = get16(in + kFileDate);
     r.time = get16(in + kFileTime);
     r.size = get32(in + kFileSize);
-    r.disk = get16(in + kFileDisk);
+    r.disk = disk_from_standard_word(get16(in + kFileDisk));
     r.parent = get16(in + kFileParent);
+}
+
+void encode_extended_disk_block(const DiskRecord& d, uint8_t out[kExtendedDiskBlock]) {
+    put32(out + kDiskTotal, d.total_bytes);
+    put32(out + kDiskFree, d.free_bytes);
+    put32(out + kDiskFiles, d.files);
+    // The subdirectory count of a disk stays a word in both variants.
+    put16(out + kDiskSubdirs + 2, static_cast<uint16_t>(d.subdirs));
+    put16(out + kDiskDate + 2, d.date_indexed);
+    out[kDiskBoot + 2] = static_cast<uint8_t>(d.bootable);
+}
+
+void decode_extended_disk_block(const uint8_t in[kExtendedDiskBlock], DiskRecord& d) {
+    d.total_bytes = get32(in + kDiskTotal);
+    d.free_bytes = get32(in + kDiskFree);
+    d.files = get32(in + kDiskFiles);
+    d.subdirs = get16(in + kDiskSubdirs + 2);
+    d.date_indexed = get16(in + kDiskDate + 2);
+    d.bootable = static_cast<char>(in[kDiskBoot + 2]);
+}
+
+void encode_extended_file_block(const FileRecord& r, uint8_t out[kExtendedFileBlock]) {
+    std::memcpy(out + kFileName, r.name, 9);
+    std::memcpy(out + kFileExt, r.ext, 4);
+    put16(out + kFileDate, r.date);
+    put16(out + kFileTime, r.time);
+    put32(out + kFileSize, r.size);
+    put32(out + kFileDisk, r.disk);
+    put32(out + kFileDisk + 4, r.parent);
+}
+
+void decode_extended_file_block(const uint8_t in[kExtendedFileBlock], FileRecord& r) {
+    std::memcpy(r.name, in + kFileName, 9);
+    std::memcpy(r.ext, in + kFileExt, 4);
+    r.name[8] = '\0';
+    r.ext[3] = '\0';
+    r.date = get16(in + kFileDate);
+    r.time = get16(in + kFileTime);
+    r.size = get32(in + kFileSize);
+    r.disk = get32(in + kFileDisk);
+    r.parent = get32(in + kFileDisk + 4);
 }
 
 bool write_text_field(platform::File& f, const char* text) {

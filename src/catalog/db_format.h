@@ -28,6 +28,25 @@ constexpr size_t kFileBlock = 25;  // the fixed part of a standard file record
 constexpr size_t kExtendedDiskBlock = 17;
 constexpr size_t kExtendedFileBlock = 29;
 
+// The largest count, disk number or index the standard variant holds.
+constexpr uint32_t kStandardVariantLimit = 16383;
+// Whether a database of these counts is written in the standard variant: each
+// count at most kStandardVariantLimit (the subdirectory count with Root).  Every
+// writer decides by this rule; larger databases need the extended variant.
+constexpr bool fits_standard_variant(uint64_t disks, uint64_t subdirs, uint64_t files) {
+    return disks <= kStandardVariantLimit && subdirs <= kStandardVariantLimit &&
+           files <= kStandardVariantLimit;
+}
+
+// A file's disk field in the standard variant: the disk number in bits 14-0 and
+// the archive-member flag in bit 15 (bit 31 in memory).
+constexpr uint16_t standard_disk_word(uint32_t disk) {
+    return static_cast<uint16_t>((disk & 0x7FFFu) | ((disk & ARCHIVE_MEMBER) ? 0x8000u : 0u));
+}
+constexpr uint32_t disk_from_standard_word(uint16_t w) {
+    return (w & 0x7FFFu) | ((w & 0x8000u) ? ARCHIVE_MEMBER : 0u);
+}
+
 // Writes text and one LF: 0, or -1 when any byte could not be written.
 int write_text_line(const char* text, platform::File& f);
 // Reads a line into buf (capacity n characters).  A LF ends the line (replaced by
@@ -55,6 +74,12 @@ void encode_disk_block(const DiskRecord& d, uint8_t out[kDiskBlock]);
 void decode_disk_block(const uint8_t in[kDiskBlock], DiskRecord& d);
 void encode_file_block(const FileRecord& r, uint8_t out[kFileBlock]);
 void decode_file_block(const uint8_t in[kFileBlock], FileRecord& r);
+// The same for the extended variant: 17 bytes (files as a long) and 29 bytes
+// (disk and parent as longs, the member flag in bit 31).
+void encode_extended_disk_block(const DiskRecord& d, uint8_t out[kExtendedDiskBlock]);
+void decode_extended_disk_block(const uint8_t in[kExtendedDiskBlock], DiskRecord& d);
+void encode_extended_file_block(const FileRecord& r, uint8_t out[kExtendedFileBlock]);
+void decode_extended_file_block(const uint8_t in[kExtendedFileBlock], FileRecord& r);
 
 // A comment or category field: 'C', the text and LF, or one blank without text.
 bool write_text_field(platform::File& f, const char* text);

@@ -16,7 +16,7 @@ int require_files();
 // and subdirectories, and renumbers everything after it.  Prints "Volume ", the
 // name, a blank and the tail.  1 (nothing printed or changed) when there is no
 // such disk.
-int remove_disk(const char* name, const char* tail, uint16_t first);
+int remove_disk(const char* name, const char* tail, uint32_t first);
 
 // "ReName a disk in database" (force_upper) and "^N rename with mixed case": asks
 // for the old and the new name and stores the new one unless a disk has it.

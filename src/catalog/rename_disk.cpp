@@ -26,7 +26,7 @@ bool read_disk_name(bool force_upper, char (&name)[kNameWidth + 1]) {
 
 int find_disk(const char* name) {
     const Catalog& c = catalog();
-    for (uint16_t i = 0; i < c.disk_count; ++i)
+    for (uint32_t i = 0; i < c.disk_count; ++i)
         if (std::strncmp(c.disk_table[i].name, name, kNameWidth) == 0) return i;
     return -1;
 }
@@ -49,7 +49,7 @@ void rename_disk(bool force_upper) {
         show_message("That name already exists in the database", kMsgNoWait);
         return;
     }
-    std::memcpy(disk_at(static_cast<uint16_t>(disk)).name, new_name, kNameWidth + 1);
+    std::memcpy(disk_at(static_cast<uint32_t>(disk)).name, new_name, kNameWidth + 1);
     write_prompt("Name changed to ");
     write_prompt(new_name);
     write_prompt(" in database.\n");

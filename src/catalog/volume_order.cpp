@@ -43,9 +43,9 @@ long label_number(const char* name) {
     return n;
 }
 
-int compare_volumes(const uint16_t* ia, const uint16_t* ib) {
-    const DiskRecord& a = disk_at(*ia & 0x7FFF);
-    const DiskRecord& b = disk_at(*ib & 0x7FFF);
+int compare_volumes(const uint32_t* ia, const uint32_t* ib) {
+    const DiskRecord& a = disk_at(subset_index(*ia));
+    const DiskRecord& b = disk_at(subset_index(*ib));
     int r = 0;
     switch (option) {
         case kFreeSpace:
@@ -63,7 +63,7 @@ int compare_volumes(const uint16_t* ia, const uint16_t* ib) {
             r = by_name(a, b);
             if (r == 0) r = later_first(a.date_indexed, b.date_indexed);
             if (r == 0) r = later_first(a.files, b.files);
-            if (r == 0) r = -later_first(*ia & 0x7FFF, *ib & 0x7FFF);
+            if (r == 0) r = -later_first(subset_index(*ia), subset_index(*ib));
             return r;
         default:
             break;

@@ -26,6 +26,6 @@ long label_number(const char* name);
 // Compares two disks (entries holding disk indices) by the current option:
 // negative when a goes first.  The purge order is total: disks of one name are
 // ordered by later date indexed, then more files, then the lower index.
-int compare_volumes(const uint16_t* a, const uint16_t* b);
+int compare_volumes(const uint32_t* a, const uint32_t* b);
 
 }  // namespace tv

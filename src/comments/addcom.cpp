@@ -1,5 +1,6 @@
 // The comment editor's walk through the SubsetList and its keys.
 #include <cstring>
+#include <utility>
 
 #include "catalog/catalog.h"
 #include "comments/comment_editor.h"
@@ -33,8 +34,8 @@ class CommentEditor {
     bool run();
 
   private:
-    Step show_and_edit(uint16_t index);
-    Step handle(uint16_t key, uint16_t index);
+    Step show_and_edit(uint32_t index);
+    Step handle(uint16_t key, uint32_t index);
     bool discard_typed_text();
     bool store(FileRecord& f);
     void append_macro(int letter);
@@ -49,8 +50,8 @@ class CommentEditor {
 
 bool CommentEditor::run() {
     Catalog& c = catalog();
-    while (position_ >= 0 && position_ < c.subset_count) {
-        uint16_t index = c.subset[position_] & 0x7FFF;
+    while (position_ >= 0 && std::cmp_less(position_, c.subset_count)) {
+        uint32_t index = subset_index(c.subset[position_]);
         if (index >= c.file_count) {  // a slot an analysis dropped, or damage
             position_ += direction_;
             continue;
@@ -68,7 +69,7 @@ bool CommentEditor::run() {
     return true;
 }
 
-Step CommentEditor::show_and_edit(uint16_t index) {
+Step CommentEditor::show_and_edit(uint32_t index) {
     if (redraw_) {
         draw_editor_frame(direction_);
         redraw_ = false;
@@ -88,7 +89,7 @@ Step CommentEditor::show_and_edit(uint16_t index) {
     }
 }
 
-Step CommentEditor::handle(uint16_t key, uint16_t index) {
+Step CommentEditor::handle(uint16_t key, uint32_t index) {
     FileRecord& f = file_at(index);
     const int w = text_field_width();
     switch (key) {

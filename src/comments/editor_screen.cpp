@@ -100,7 +100,7 @@ void show_direction(int direction) {
     select_role(kRoleHighlight);
 }
 
-void show_editor_file(uint16_t index, const EditorBuffers& b) {
+void show_editor_file(uint32_t index, const EditorBuffers& b) {
     const int w = text_field_width();
     const FileRecord& f = file_at(index);
     const DiskRecord* disk = disk_of(f);

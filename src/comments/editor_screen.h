@@ -21,7 +21,7 @@ int text_field_width();
 void draw_editor_frame(int direction);
 // The disk, name, subdirectory, copy buffer, the file's texts, the memory warning
 // and the new texts of a file.
-void show_editor_file(uint16_t file_index, const EditorBuffers& buffers);
+void show_editor_file(uint32_t file_index, const EditorBuffers& buffers);
 // Mode 0: the function keys in the layout in force; mode 1: the macro table.
 void show_help_area(int help_mode);
 // " Searching  forward " or " Searching backward " on the bottom row.

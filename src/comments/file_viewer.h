@@ -10,7 +10,7 @@
 
 namespace tv {
 
-void view_file(uint16_t file_index);
+void view_file(uint32_t file_index);
 
 // Reads one line into buffer (capacity bytes with its NUL) up to a line feed,
 // which is dropped; with strip each character loses its high bit.  A line longer
@@ -22,6 +22,6 @@ bool read_view_line(char* buffer, size_t capacity, platform::TextInput& in, bool
 // root, or the drive, colon and subdirectory path and a backslash, then the name
 // and, when it has one, a dot and the extension.  Empty when the file's
 // subdirectory is not in the table.
-std::string view_path(const char* drive_root, uint16_t file_index);
+std::string view_path(const char* drive_root, uint32_t file_index);
 
 }  // namespace tv

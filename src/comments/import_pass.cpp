@@ -78,7 +78,7 @@ bool import_pass(platform::TextInput& in, const ImportLayout& layout, const Name
                           category_max);
         if (!comment[0] && !category[0]) continue;
         ++counts.with_text;
-        for (uint16_t i : index.find(name, ext)) {
+        for (uint32_t i : index.find(name, ext)) {
             FileRecord& f = file_at(i);
             bool ok = true;
             if (comment[0]) {

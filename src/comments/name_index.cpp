@@ -46,7 +46,7 @@ NameIndex::Key NameIndex::key_of(const char* name, const char* ext, uint32_t ran
 // records: the keys stand in keys_ by file index while the sort runs.
 void NameIndex::sort_subset() {
     Catalog& c = catalog();
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         c.subset[i] = i;
         const FileRecord& f = file_at(i);
         keys_[i] = key_of(f.name, f.ext, is_id_entry(f) ? 0 : 1);
@@ -57,7 +57,7 @@ void NameIndex::sort_subset() {
     write_prompt("Sorting...");
     place_cursor();
     std::sort(c.subset, c.subset + c.subset_count,
-              [this](uint16_t a, uint16_t b) { return keys_[a] < keys_[b]; });
+              [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
     newline(kToScreen);
 }
 
@@ -90,7 +90,7 @@ bool NameIndex::build() {
     return true;
 }
 
-std::span<const uint16_t> NameIndex::find(const char* name, const char* ext) const {
+std::span<const uint32_t> NameIndex::find(const char* name, const char* ext) const {
     const Catalog& c = catalog();
     const Key key = key_of(name, ext);
     for (uint32_t slot = hash(key) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {

@@ -20,7 +20,7 @@ class NameIndex {
     // False when memory ran out.
     bool build();
     // The file indices whose name and extension equal the given ones, in order.
-    std::span<const uint16_t> find(const char* name, const char* ext) const;
+    std::span<const uint32_t> find(const char* name, const char* ext) const;
     bool built() const { return keys_ != nullptr; }
 
   private:

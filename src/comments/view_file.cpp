@@ -56,7 +56,7 @@ void bottom_line(const char* text) {
 
 // The file on the disk in the drive, after the label check; null (with the
 // message shown) when it is not there.
-std::unique_ptr<platform::File> open_on_drive(uint16_t index, const DiskRecord* disk) {
+std::unique_ptr<platform::File> open_on_drive(uint32_t index, const DiskRecord* disk) {
     const Settings& s = settings();
     const char* root = s.drive_root[kFirstIndexingDrive];
     std::string path = view_path(root, index);
@@ -125,7 +125,7 @@ void page_through(platform::TextInput& in) {
 
 }  // namespace
 
-std::string view_path(const char* drive_root, uint16_t index) {
+std::string view_path(const char* drive_root, uint32_t index) {
     const FileRecord& f = file_at(index);
     std::string path;
     if (f.parent != 0) {
@@ -145,7 +145,7 @@ std::string view_path(const char* drive_root, uint16_t index) {
     return path;
 }
 
-void view_file(uint16_t index) {
+void view_file(uint32_t index) {
     const FileRecord& f = file_at(index);
     if (f.is_member()) {
         show_message("Sorry, viewing member of archive members not implemented",

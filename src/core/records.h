@@ -7,8 +7,10 @@
 
 namespace tv {
 
-// Bit 15 of a file's disk field: the record is a member of an archive file.
-constexpr uint16_t ARCHIVE_MEMBER = 0x8000;
+// Bit 31 of a file's disk field: the record is a member of an archive file.  (The
+// standard database file keeps the flag in bit 15 of its 16-bit disk word; the
+// file code moves it.)  File, disk and subdirectory indices are 32-bit throughout.
+constexpr uint32_t ARCHIVE_MEMBER = 0x80000000u;
 
 struct FileRecord {
     char name[9] = {};  // up to 8 characters, upper case; empty for an .ID entry
@@ -16,8 +18,8 @@ struct FileRecord {
     uint16_t date = 0;  // DOS packed date
     uint16_t time = 0;  // DOS packed time
     uint32_t size = 0;
-    uint16_t disk = 0;    // disk index, ARCHIVE_MEMBER for a member
-    uint16_t parent = 0;  // subdirectory index; for a member, its archive's file index
+    uint32_t disk = 0;    // disk index, ARCHIVE_MEMBER for a member
+    uint32_t parent = 0;  // subdirectory index; for a member, its archive's file index
     char* comment = nullptr;
     char* category = nullptr;
     // The name as the medium spells it (host name, VFAT long name, archive member
@@ -26,7 +28,7 @@ struct FileRecord {
     char* long_name = nullptr;
 
     bool is_member() const { return (disk & ARCHIVE_MEMBER) != 0; }
-    uint16_t disk_number() const { return disk & ~ARCHIVE_MEMBER; }
+    uint32_t disk_number() const { return disk & ~ARCHIVE_MEMBER; }
 };
 
 // An .ID entry carries the comment of a disk or a subdirectory: empty name,
@@ -38,8 +40,8 @@ struct DiskRecord {
     char name[12] = {};  // exactly 11 characters, blank-padded, then NUL
     uint32_t total_bytes = 0;
     uint32_t free_bytes = 0;
-    uint16_t files = 0;  // file records of the disk, .ID entries not counted
-    uint16_t subdirs = 0;
+    uint32_t files = 0;  // file records of the disk, .ID entries not counted
+    uint32_t subdirs = 0;
     uint16_t date_indexed = 0;  // DOS packed date
     char bootable = 'N';        // 'Y', 'N', or '?' for a dummy entry
 };

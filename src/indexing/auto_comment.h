@@ -8,7 +8,7 @@ namespace tv {
 
 // Makes the last count records of the file table the subset and opens the comment
 // editor on it; an empty subset gives "No files for auto-commenting".
-void auto_comment_new_records(uint16_t count);
+void auto_comment_new_records(uint32_t count);
 
 // Where the comment editor takes over in its auto-comment form, on the subset;
 // true when it ran.  The editor lies in a layer above indexing, so the program

@@ -27,7 +27,7 @@ bool same_text(const char* a, const char* b) {
     return a && b && std::strcmp(a, b) == 0;
 }
 
-bool same_file(uint16_t old_index, uint16_t new_index, bool ignore_archive_ext) {
+bool same_file(uint32_t old_index, uint32_t new_index, bool ignore_archive_ext) {
     const FileRecord& a = file_at(old_index);
     const FileRecord& b = file_at(new_index);
     if (std::strcmp(a.name, b.name) != 0 || !same_extension(a.ext, b.ext, ignore_archive_ext))
@@ -60,15 +60,15 @@ bool copy_texts(const FileRecord& from, FileRecord& to) {
 
 }  // namespace
 
-bool carry_comments(uint16_t old_disk, uint16_t new_first) {
+bool carry_comments(uint32_t old_disk, uint32_t new_first) {
     Catalog& c = catalog();
     if (c.file_count == 0) return true;
     bool ignore = settings().ignore_archive_ext != 0;
-    for (uint16_t i = first_file_of_disk(old_disk); i < new_first; ++i) {
+    for (uint32_t i = first_file_of_disk(old_disk); i < new_first; ++i) {
         const FileRecord& old = c.file_table[i];
         if (old.disk_number() != old_disk) break;
         if (!old.comment && !old.category) continue;
-        for (uint16_t j = new_first; j < c.file_count; ++j)
+        for (uint32_t j = new_first; j < c.file_count; ++j)
             if (same_file(i, j, ignore) && !copy_texts(old, c.file_table[j])) return false;
     }
     return true;

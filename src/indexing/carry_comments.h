@@ -11,6 +11,6 @@ namespace tv {
 // and directory, and, for archive members, the same archive.  A new record keeps
 // a comment of its own; the old category replaces the new one.  False when memory
 // ran out.
-bool carry_comments(uint16_t old_disk, uint16_t new_first);
+bool carry_comments(uint32_t old_disk, uint32_t new_first);
 
 }  // namespace tv

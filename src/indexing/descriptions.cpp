@@ -100,7 +100,7 @@ bool next_description(platform::File& file, int64_t& position, Description& out)
     return false;
 }
 
-int read_descriptions(const char* dir, uint16_t first_record) {
+int read_descriptions(const char* dir, uint32_t first_record) {
     Settings& s = settings();
     if (!s.use_descriptions) return 0;
     std::string path = std::string(dir) + "DESCRIPT.ION";
@@ -112,7 +112,7 @@ int read_descriptions(const char* dir, uint16_t first_record) {
     while (next_description(*file, position, d)) {
         // A comment is never longer than the setting allows.
         if (std::strlen(d.text) > s.max_comment_length) d.text[s.max_comment_length] = '\0';
-        for (uint16_t i = first_record; i < c.file_count; ++i) {
+        for (uint32_t i = first_record; i < c.file_count; ++i) {
             FileRecord& f = c.file_table[i];
             if (f.is_member() || std::strcmp(f.name, d.name) != 0 || std::strcmp(f.ext, d.ext) != 0)
                 continue;

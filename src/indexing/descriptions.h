@@ -13,7 +13,7 @@ namespace tv {
 // name and extension a line of dir's DESCRIPT.ION names the line's description as
 // its comment; a later line for the same name wins.  Archive members are left
 // alone.  dir ends in a backslash.  1 when memory ran out, else 0.
-int read_descriptions(const char* dir, uint16_t first_record);
+int read_descriptions(const char* dir, uint32_t first_record);
 
 struct Description {
     char name[9] = {};

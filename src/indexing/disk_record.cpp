@@ -57,13 +57,13 @@ bool IndexRun::make_disk_record() {
 // counted leaves nothing of it behind.
 void IndexRun::discard_new_records() {
     Catalog& c = catalog();
-    for (uint16_t i = start_files_; i < c.file_count; ++i) {
+    for (uint32_t i = start_files_; i < c.file_count; ++i) {
         FileRecord& f = c.file_table[i];
         mem::release(f.comment);
         mem::release(f.category);
         f = FileRecord{};
     }
-    for (uint16_t i = start_subdirs_; i < c.subdir_count; ++i) {
+    for (uint32_t i = start_subdirs_; i < c.subdir_count; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
     }
@@ -97,7 +97,7 @@ bool IndexRun::add_starting_directory() {
     }
     c.subdir_paths[c.subdir_count] = path;
     c.subdir_disks[c.subdir_count] = c.disk_count;
-    uint16_t index = c.subdir_count;
+    uint32_t index = c.subdir_count;
     if (add_subdir()) {
         mem::release(path);
         c.subdir_paths[c.subdir_count] = nullptr;
@@ -115,7 +115,7 @@ bool IndexRun::walk_dummy() {
     d.bootable = '?';
     if (settings().dummy_subdirs) {
         tvlifl(drive_root_.c_str(), IndexMode::Dummy, true);
-        d.subdirs = static_cast<uint16_t>(c.subdir_count - start_subdirs_);
+        d.subdirs = static_cast<uint32_t>(c.subdir_count - start_subdirs_);
     }
     if (critical_error()) return sick_disk();
     platform::remove_guard();
@@ -152,16 +152,16 @@ bool IndexRun::walk_disk() {
 void IndexRun::set_counts() {
     Catalog& c = catalog();
     DiskRecord& d = c.disk_table[c.disk_count];
-    uint16_t id_entries = 0;
+    uint32_t id_entries = 0;
     d.bootable = 'N';
-    for (uint16_t i = start_files_; i < c.file_count; ++i) {
+    for (uint32_t i = start_files_; i < c.file_count; ++i) {
         const FileRecord& f = c.file_table[i];
         if (is_id_entry(f)) ++id_entries;
         if (!f.is_member() && match_name("COMMAND", f.name) && match_name("COM", f.ext))
             d.bootable = 'Y';
     }
-    d.files = static_cast<uint16_t>(c.file_count - start_files_ - id_entries);
-    d.subdirs = static_cast<uint16_t>(c.subdir_count - start_subdirs_);
+    d.files = static_cast<uint32_t>(c.file_count - start_files_ - id_entries);
+    d.subdirs = static_cast<uint32_t>(c.subdir_count - start_subdirs_);
 }
 
 // A critical error met during the walk: the disk stays as "Sick Disk  " with what
@@ -174,11 +174,11 @@ bool IndexRun::sick_disk() {
 
 bool IndexRun::finish_disk() {
     Catalog& c = catalog();
-    uint16_t added = static_cast<uint16_t>(c.file_count - start_files_);
+    uint32_t added = static_cast<uint32_t>(c.file_count - start_files_);
     ++c.disk_count;
     mark_changed();
     if (old_disk_ >= 0) {
-        if (!carry_comments(static_cast<uint16_t>(old_disk_), start_files_)) {
+        if (!carry_comments(static_cast<uint32_t>(old_disk_), start_files_)) {
             show_message(kGarbaged, 0);
             return false;
         }

@@ -57,8 +57,8 @@ class IndexRun {
     HeapBlock label_;
     char name_[12] = {};
     bool name_typed_ = false;   // the name is not the disk's label
-    uint16_t start_files_ = 0;  // file_count and subdir_count when the disk's name was settled
-    uint16_t start_subdirs_ = 0;
+    uint32_t start_files_ = 0;  // file_count and subdir_count when the disk's name was settled
+    uint32_t start_subdirs_ = 0;
     int old_disk_ = -1;  // the disk of the same name that this one replaces
 };
 

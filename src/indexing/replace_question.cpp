@@ -15,14 +15,14 @@ namespace {
 
 int find_disk(const char* name) {
     Catalog& c = catalog();
-    for (uint16_t d = 0; d < c.disk_count; ++d)
+    for (uint32_t d = 0; d < c.disk_count; ++d)
         if (std::memcmp(c.disk_table[d].name, name, 11) == 0) return d;
     return -1;
 }
 
 // The question for a disk that would replace disk old: the volume date and time
 // recorded in the old disk's .ID entry tell whether it is the same disk.
-const char* replacement_question(uint16_t old) {
+const char* replacement_question(uint32_t old) {
     Catalog& c = catalog();
     const WalkState& w = walk_state();
     if (c.file_count > 0 && w.volume_date != 0) {
@@ -49,7 +49,7 @@ bool IndexRun::settle_old_disk() {
     start_subdirs_ = c.subdir_count;
     old_disk_ = find_disk(name_);
     if (old_disk_ < 0 || !settings().ask_before_replacing) return true;
-    write_prompt(replacement_question(static_cast<uint16_t>(old_disk_)));
+    write_prompt(replacement_question(static_cast<uint32_t>(old_disk_)));
     return ask_yes_no(1) == 1;
 }
 

@@ -39,6 +39,6 @@ int select_disks(bool only_id);
 
 // Whether a disk fails the chosen criteria (a disk index outside the table
 // always does).
-bool disk_rejected(uint16_t disk);
+bool disk_rejected(uint32_t disk);
 
 }  // namespace tv

@@ -61,7 +61,7 @@ bool same_name(const FileRecord& a, const FileRecord& b) {
 }
 
 // Fields 8 to 10, the same for files and .ID entries.
-void place_fields(FieldLine& line, uint16_t index, const FileRecord& f) {
+void place_fields(FieldLine& line, uint32_t index, const FileRecord& f) {
     const Settings& s = settings();
     if (s.show_volume) {
         line.sep();
@@ -104,7 +104,7 @@ void write_export_text(const char* text, int dest) {
     if (quoted) write_char('"', dest);
 }
 
-std::string export_fields(uint16_t index, int previous) {
+std::string export_fields(uint32_t index, int previous) {
     const Settings& s = settings();
     const FileRecord& f = file_at(index);
     FieldLine line;
@@ -129,7 +129,7 @@ std::string export_fields(uint16_t index, int previous) {
         line.quoted(f.ext);
         if (s.show_duplicate) {
             line.sep();
-            bool dup = previous >= 0 && same_name(file_at(static_cast<uint16_t>(previous)), f);
+            bool dup = previous >= 0 && same_name(file_at(static_cast<uint32_t>(previous)), f);
             line.raw(dup ? "*" : " ");
         }
         if (s.show_size) {
@@ -158,7 +158,7 @@ std::string export_fields(uint16_t index, int previous) {
     return line.done();
 }
 
-void write_export_record(uint16_t index, int previous, int dest) {
+void write_export_record(uint32_t index, int previous, int dest) {
     const Settings& s = settings();
     const FileRecord& f = file_at(index);
     std::string line = export_fields(index, previous);

@@ -14,8 +14,8 @@ void write_export_text(const char* text, int dest);
 
 // Fields 1 to 10 of a file's record (name to archive), trailing blanks removed.
 // previous is the file index listed before it, or -1.
-std::string export_fields(uint16_t file_index, int previous);
+std::string export_fields(uint32_t file_index, int previous);
 // Writes the whole record of a file and ends its line.
-void write_export_record(uint16_t file_index, int previous, int dest);
+void write_export_record(uint32_t file_index, int previous, int dest);
 
 }  // namespace tv

@@ -32,8 +32,8 @@ void report_output_error();
 
 // The screen pager, between pages and after the last one (at_end).  Reads the
 // user's choice: 1 to quit; 0 to go on after position (which it sets; the caller
-// prints a new page heading first).  entries is the list being paged, with bit 15
+// prints a new page heading first).  entries is the list being paged, with kPageStart
 // set on the first entry of every page shown so far.
-int page_prompt(int& position, int& page_counter, bool at_end, const uint16_t* entries);
+int page_prompt(int& position, int& page_counter, bool at_end, const uint32_t* entries);
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 // The screen pager of the listings.
 #include <string>
 
+#include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -10,7 +11,7 @@
 namespace tv {
 namespace {
 
-constexpr uint16_t kPageMark = 0x8000;
+constexpr uint32_t kPageMark = kPageStart;
 
 // Writes the pager's text on the bottom line.  Unlike a bottom-line message it
 // never scrolls, so a full page keeps its heading.
@@ -33,7 +34,7 @@ bool is_arrow(uint16_t k) {
 }
 
 // The position of the marked page start at or before `from`; 0 when none is.
-int page_start_at_or_before(int from, const uint16_t* entries) {
+int page_start_at_or_before(int from, const uint32_t* entries) {
     int p = from;
     while (p > 0 && !(entries[p] & kPageMark)) --p;
     return p > 0 ? p : 0;
@@ -41,7 +42,7 @@ int page_start_at_or_before(int from, const uint16_t* entries) {
 
 }  // namespace
 
-int page_prompt(int& position, int& page_counter, bool at_end, const uint16_t* entries) {
+int page_prompt(int& position, int& page_counter, bool at_end, const uint32_t* entries) {
     if (at_end && page_counter < 3) {
         bottom_line("Hit any key to return to menu...");
         uint16_t k;

@@ -138,7 +138,7 @@ int disk_size_class(uint32_t t) {
     return kOtherSize;
 }
 
-bool disk_rejected(uint16_t disk) {
+bool disk_rejected(uint32_t disk) {
     const Catalog& c = catalog();
     if (disk >= c.disk_count) return true;
     const DiskRecord& r = c.disk_table[disk];
@@ -162,8 +162,8 @@ int select_disks(bool only_id) {
     write_prompt("Selecting...");
     Catalog& c = catalog();
     c.previous_subset_valid = false;
-    uint16_t n = 0;
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         const FileRecord& f = c.file_table[i];
         if (only_id && f.name[0] != '\0') continue;
         if (disk_rejected(f.disk_number())) continue;

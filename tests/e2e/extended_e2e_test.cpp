@@ -98,7 +98,6 @@ TEST(ExtendedEdition, TheBannerAndTheSizeLimitsInARealTerminal) {
         run.s().keys("C-c");
     }
 
-    if (sizeof(Catalog::max_files) < 4) GTEST_SKIP() << "16-bit catalogue indices";
     TallyvolRun run;
     SessionOptions o;
     o.env = {{"TVLEXTENDED", "1"}};
@@ -138,7 +137,6 @@ class ExtendedCatalogue : public ::testing::Test {
 };
 
 TEST_F(ExtendedCatalogue, IndexedSavedLoadedListedSplitAndMerged) {
-    if (sizeof(Catalog::max_files) < 4) GTEST_SKIP() << "16-bit catalogue indices";
     make_disk(dir.file("ALPHA"));
     make_disk(dir.file("BETA"));
     // The first disk alone passes the standard limits: the extended variant.

@@ -19,7 +19,7 @@ std::ostream& operator<<(std::ostream& os, const MemberInfo& m) {
               << " size " << m.size << " \"" << m.comment << "\"}";
 }
 
-void archive_catalog(const char* archive_name, uint16_t max_files) {
+void archive_catalog(const char* archive_name, uint32_t max_files) {
     release_catalog_tables();
     Catalog& c = catalog();
     c.max_files = max_files;
@@ -27,10 +27,10 @@ void archive_catalog(const char* archive_name, uint16_t max_files) {
     c.max_subdirs = 4;
     c.file_table = static_cast<FileRecord*>(mem::alloc_huge(sizeof(FileRecord) * max_files));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * c.max_disks));
-    c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(c.max_subdirs, sizeof(uint16_t)));
+    c.subdir_disks = static_cast<uint32_t*>(mem::alloc_cleared(c.max_subdirs, 2, sizeof(uint32_t)));
     c.subdir_paths = static_cast<char**>(mem::alloc_cleared(c.max_subdirs, 2, sizeof(char*)));
     c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * c.max_subdirs));
-    c.subset = static_cast<uint16_t*>(mem::alloc_cleared(max_files, sizeof(uint16_t)));
+    c.subset = static_cast<uint32_t*>(mem::alloc_cleared(max_files, 2, sizeof(uint32_t)));
     c.subset_capacity = max_files;
     ASSERT_TRUE(c.file_table && c.disk_table && c.subdir_disks && c.subdir_paths && c.subset);
     ASSERT_TRUE(make_root());
@@ -45,7 +45,7 @@ void archive_catalog(const char* archive_name, uint16_t max_files) {
 
 void archive_catalog_restart() {
     Catalog& c = catalog();
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         FileRecord& f = file_at(i);
         mem::release(f.comment);
         mem::release(f.category);
@@ -62,7 +62,7 @@ void archive_catalog_release() {
 std::vector<MemberInfo> archive_members() {
     std::vector<MemberInfo> out;
     const Catalog& c = catalog();
-    for (uint16_t i = kArchiveIndex + 1; i < c.file_count; ++i) {
+    for (uint32_t i = kArchiveIndex + 1; i < c.file_count; ++i) {
         const FileRecord& f = file_at(i);
         EXPECT_EQ(f.disk, ARCHIVE_MEMBER) << "record " << i;
         EXPECT_EQ(f.parent, kArchiveIndex) << "record " << i;

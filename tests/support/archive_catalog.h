@@ -30,11 +30,11 @@ struct MemberInfo {
 std::ostream& operator<<(std::ostream& os, const MemberInfo& m);
 
 // Index of the archive's own record.
-constexpr uint16_t kArchiveIndex = 1;
+constexpr uint32_t kArchiveIndex = 1;
 
 // Allocates the tables (max_files records) and commits the .ID entry and the
 // archive's record.
-void archive_catalog(const char* archive_name, uint16_t max_files = 1000);
+void archive_catalog(const char* archive_name, uint32_t max_files = 1000);
 // Back to the archive's record alone: members and comments dropped, limit cleared.
 void archive_catalog_restart();
 void archive_catalog_release();

@@ -12,6 +12,9 @@ namespace tv::test {
 
 // Allocates empty catalogue tables of the given sizes (with the Root entry).
 void make_tables(uint16_t files, uint16_t subdirs, uint16_t disks);
+// The same for tables of any size, allocated directly (the size limits of the
+// settings are left alone).
+void make_wide_tables(uint32_t files, uint32_t subdirs, uint32_t disks);
 
 // Appends a disk (the name is padded to 11 characters); returns its index.
 int add_test_disk(const char* name, uint16_t date_indexed = dos_date(1993, 3, 1),

@@ -28,10 +28,10 @@ ImageCatalog::ImageCatalog(const char* name, const char* category) {
     Catalog& c = catalog();
     c.file_table = static_cast<FileRecord*>(mem::alloc_huge(kFiles * sizeof(FileRecord)));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(kDisks * sizeof(DiskRecord)));
-    c.subdir_disks = static_cast<uint16_t*>(mem::alloc_cleared(kSubdirs, 2));
+    c.subdir_disks = static_cast<uint32_t*>(mem::alloc_cleared(kSubdirs, 2, sizeof(uint32_t)));
     c.subdir_paths = static_cast<char**>(mem::alloc_cleared(kSubdirs, 4, sizeof(char*)));
     c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * kSubdirs));
-    c.subset = static_cast<uint16_t*>(mem::alloc_cleared(kFiles, 2));
+    c.subset = static_cast<uint32_t*>(mem::alloc_cleared(kFiles, 2, sizeof(uint32_t)));
     c.subset_capacity = kFiles;
     c.max_files = kFiles;
     c.max_subdirs = kSubdirs;
@@ -61,7 +61,7 @@ void ImageCatalog::set_category(const char* text) {
 
 std::string run_image_reader(ArchiveReader reader, const std::string& dir, const char* name) {
     reader((dir + "*.*").c_str(), name, kSwitchYes);
-    const char* text = file_at(static_cast<uint16_t>(catalog().file_count - 1)).category;
+    const char* text = file_at(static_cast<uint32_t>(catalog().file_count - 1)).category;
     return text ? text : "";
 }
 

@@ -64,10 +64,10 @@ int IndexingTest::count_of(std::string_view text) const {
     return n;
 }
 
-std::vector<std::string> record_lines(uint16_t from) {
+std::vector<std::string> record_lines(uint32_t from) {
     std::vector<std::string> lines;
     Catalog& c = catalog();
-    for (uint16_t i = from; i < c.file_count; ++i) {
+    for (uint32_t i = from; i < c.file_count; ++i) {
         const FileRecord& f = c.file_table[i];
         std::string name = std::string(f.name) + (f.ext[0] ? "." : "") + f.ext;
         if (f.is_member()) {
@@ -83,7 +83,7 @@ std::vector<std::string> record_lines(uint16_t from) {
 std::vector<std::string> subdir_lines() {
     std::vector<std::string> lines;
     Catalog& c = catalog();
-    for (uint16_t i = 1; i < c.subdir_count; ++i)
+    for (uint32_t i = 1; i < c.subdir_count; ++i)
         lines.push_back(c.subdir_paths[i] ? c.subdir_paths[i] : "(null)");
     return lines;
 }

@@ -33,7 +33,7 @@ class IndexingTest : public ::testing::Test {
 
 // One line per file record: "NAME.EXT <subdirectory path>", members as
 // "  NAME.EXT" under their archive, .ID entries as ".ID <path>".
-std::vector<std::string> record_lines(uint16_t from = 0);
+std::vector<std::string> record_lines(uint32_t from = 0);
 // The subdirectory paths from entry 1 on.
 std::vector<std::string> subdir_lines();
 

@@ -71,7 +71,7 @@ bool out_of_memory() {
 // recorded from this archive, or none.
 FileRecord* comment_target(const ArchiveJob& job, uint32_t number, uint32_t recorded) {
     if (number == 0) return &file_at(job.archive);
-    if (number <= recorded) return &file_at(static_cast<uint16_t>(job.archive + number));
+    if (number <= recorded) return &file_at(static_cast<uint32_t>(job.archive + number));
     return nullptr;
 }
 

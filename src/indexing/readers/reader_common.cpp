@@ -36,7 +36,7 @@ std::unique_ptr<platform::File> start_archive(const char* search_spec, const cha
     if (ask_extract(name)) return nullptr;
     job.search_spec = search_spec;
     job.name = name;
-    job.archive = static_cast<uint16_t>(catalog().file_count - 1);
+    job.archive = static_cast<uint32_t>(catalog().file_count - 1);
     job.switch_value = switch_value;
     auto file = open_archive(search_spec, name, job.dir_len);
     if (file) {

@@ -27,7 +27,7 @@ struct ArchiveJob {
     const char* search_spec = "";  // search specification of the directory ("...*.*")
     size_t dir_len = 0;            // length of its directory part
     const char* name = "";         // the archive's file name
-    uint16_t archive = 0;          // index of the archive's own record
+    uint32_t archive = 0;          // index of the archive's own record
     int switch_value = kSwitchYes;
     // Opens the archive again, for a ZIP directory that spans disks.  The entry
     // points open the same path; null when that fails.

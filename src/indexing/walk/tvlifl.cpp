@@ -61,7 +61,7 @@ bool record_subdir(const char* child) {
     }
     c.subdir_paths[c.subdir_count] = path;
     c.subdir_disks[c.subdir_count] = c.disk_count;
-    uint16_t index = c.subdir_count;
+    uint32_t index = c.subdir_count;
     if (add_subdir()) {
         mem::release(path);  // the entry was dropped
         c.subdir_paths[c.subdir_count] = nullptr;
@@ -101,7 +101,7 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
     const size_t most = std::max(kFewestHeldEntries, room);
     const EntryList* held = find_entries(search_spec.get(), entries, most) ? &entries : nullptr;
     if (!directories_only) {
-        uint16_t first = c.file_count;
+        uint32_t first = c.file_count;
         HeapBlock files = scan_entries(search_spec.get(), ScanFiles, mode, held);
         if (!files) return out_of_memory();
         if (c.limit_reached) return;

@@ -6,7 +6,7 @@
 namespace tv {
 
 struct WalkState {
-    uint16_t current_subdir = 0;  // the subdirectory entry new file records belong to
+    uint32_t current_subdir = 0;  // the subdirectory entry new file records belong to
     uint16_t volume_date = 0;     // of the label entry the last label scan found; 0 without
     uint16_t volume_time = 0;
     int listing_lines = 0;  // lines a listing printed since the last More prompt

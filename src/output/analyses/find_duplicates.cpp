@@ -26,8 +26,8 @@ bool same_file(const FileRecord& a, const FileRecord& b, const Matching& m) {
     return true;
 }
 
-const FileRecord& record(uint16_t entry) {
-    return file_at(entry & 0x7FFF);
+const FileRecord& record(uint32_t entry) {
+    return file_at(subset_index(entry));
 }
 
 }  // namespace
@@ -42,15 +42,15 @@ void find_duplicates(int mode) {
     prompt_sort_keys(1);
 
     Catalog& c = catalog();
-    const uint16_t n = c.subset_count;
-    const uint16_t mark = c.file_count;
+    const uint32_t n = c.subset_count;
+    const uint32_t mark = c.file_count;
     // Marks overwrite slots already passed; the neighbours are compared by their
     // entries as they were before any marking.
-    const uint16_t first = n > 0 ? c.subset[0] : 0;
-    uint16_t previous = n > 0 ? c.subset[n - 1] : 0;
-    for (uint16_t i = 0; i < n; ++i) {
-        const uint16_t current = c.subset[i];
-        const uint16_t next = i + 1 < n ? c.subset[i + 1] : first;
+    const uint32_t first = n > 0 ? c.subset[0] : 0;
+    uint32_t previous = n > 0 ? c.subset[n - 1] : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t current = c.subset[i];
+        const uint32_t next = i + 1 < n ? c.subset[i + 1] : first;
         const FileRecord& f = record(current);
         const bool duplicate =
             n > 1 && (same_file(f, record(next), m) || same_file(f, record(previous), m));

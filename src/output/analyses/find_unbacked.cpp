@@ -39,7 +39,7 @@ int ask_backup_disk() {
     mem::release(text);
     pad_name(name, kNameWidth);
     const Catalog& c = catalog();
-    for (uint16_t d = 0; d < c.disk_count; ++d)
+    for (uint32_t d = 0; d < c.disk_count; ++d)
         if (same_letters(c.disk_table[d].name, name)) return d;
     show_message("Disk not found in database", 0);
     return -1;
@@ -58,28 +58,28 @@ int find_unbacked() {
     const int disk = ask_backup_disk();
     if (disk < 0) return 1;
     SelectionCriteria& s = selection_criteria();
-    s.backup_disk = static_cast<uint16_t>(disk);
+    s.backup_disk = static_cast<uint32_t>(disk);
     s.backup_mode = true;
     if (select_files(0)) return 1;
     set_sort_keys(kBackupSortKeys);
     prompt_sort_keys(1);
 
     Catalog& c = catalog();
-    const uint16_t n = c.subset_count;
-    const uint16_t mark = c.file_count;
-    auto on_backup_disk = [&](uint16_t p) {
-        return file_at(c.subset[p] & 0x7FFF).disk_number() == s.backup_disk;
+    const uint32_t n = c.subset_count;
+    const uint32_t mark = c.file_count;
+    auto on_backup_disk = [&](uint32_t p) {
+        return file_at(subset_index(c.subset[p])).disk_number() == s.backup_disk;
     };
     // j is the first position after i whose file is on another disk; it only
     // moves forward, and slots from i + 1 on are not marked yet.
-    uint16_t j = 0;
-    for (uint16_t i = 0; i < n; ++i) {
-        const FileRecord& f = file_at(c.subset[i] & 0x7FFF);
+    uint32_t j = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const FileRecord& f = file_at(subset_index(c.subset[i]));
         bool keep = false;
         if (on_backup_disk(i) && f.name[0] != '\0') {
-            if (j <= i) j = static_cast<uint16_t>(i + 1);
+            if (j <= i) j = static_cast<uint32_t>(i + 1);
             while (j < n && on_backup_disk(j)) ++j;
-            keep = j >= n || !backed_up_by(f, file_at(c.subset[j] & 0x7FFF));
+            keep = j >= n || !backed_up_by(f, file_at(subset_index(c.subset[j])));
         }
         if (!keep) c.subset[i] = mark;
     }

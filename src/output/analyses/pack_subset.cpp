@@ -9,9 +9,9 @@ namespace tv {
 
 void pack_subset() {
     Catalog& c = catalog();
-    const uint16_t mark = c.file_count;
-    uint16_t kept = 0;
-    for (uint16_t i = 0; i < c.subset_count; ++i)
+    const uint32_t mark = c.file_count;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < c.subset_count; ++i)
         if (c.subset[i] != mark) c.subset[kept++] = c.subset[i];
     c.subset_count = kept;
     fresh_line();

@@ -60,16 +60,16 @@ void frame_edge(const ColumnRun& run, const std::string& left, const std::string
 }
 
 // The disk's own .ID entry when the SubsetList holds it; null otherwise.
-const FileRecord* disk_id_entry(uint16_t disk) {
+const FileRecord* disk_id_entry(uint32_t disk) {
     const Catalog& c = catalog();
-    for (int i = 0; i < c.subset_count; ++i) {
-        const FileRecord& f = c.file_table[c.subset[i] & 0x7FFF];
+    for (uint32_t i = 0; i < c.subset_count; ++i) {
+        const FileRecord& f = c.file_table[subset_index(c.subset[i])];
         if (f.disk_number() == disk && !f.is_member() && is_id_entry(f) && f.parent == 0) return &f;
     }
     return nullptr;
 }
 
-void cover_heading(ColumnRun& run, uint16_t disk_index) {
+void cover_heading(ColumnRun& run, uint32_t disk_index) {
     const Catalog& c = catalog();
     const DiskRecord* disk = disk_index < c.disk_count ? &c.disk_table[disk_index] : nullptr;
     if (!disk) return;
@@ -93,7 +93,7 @@ const char* column_title(int mode, std::string& buffer) {
     switch (mode) {
         case kColumnsNotBackedUp: {
             const Catalog& c = catalog();
-            const uint16_t d = selection_criteria().backup_disk;
+            const uint32_t d = selection_criteria().backup_disk;
             buffer = format(" Files on %s without current backups",
                             d < c.disk_count ? c.disk_table[d].name : "");
             return buffer.c_str();
@@ -164,7 +164,7 @@ void frame_piece(const std::string& bytes, const ColumnRun& run) {
     send_bytes(bytes, run.screen, true);
 }
 
-void column_page_heading(ColumnRun& run, uint16_t disk) {
+void column_page_heading(ColumnRun& run, uint32_t disk) {
     const PrinterDefinition& d = printer_definition();
     const bool covers = run.mode == kDiskCovers;
     if (covers) {

@@ -58,7 +58,7 @@ void print_columns(int mode);
 // Starts a page: for covers the frame's top and the cover heading of the disk
 // (position: where its entries stand in the SubsetList), otherwise the page
 // advance, page heading and column headings.  Empties the page buffer.
-void column_page_heading(ColumnRun& run, uint16_t disk);
+void column_page_heading(ColumnRun& run, uint32_t disk);
 // Writes the rows of the page side by side, and for covers the frame's bottom
 // and the page advance.  True when the user aborted.
 bool print_column_page(ColumnRun& run);

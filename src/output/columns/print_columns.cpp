@@ -3,6 +3,7 @@
 // page by page.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog.h"
@@ -80,8 +81,8 @@ std::vector<int> next_on_other_disk() {
     const Catalog& c = catalog();
     std::vector<int> next(static_cast<size_t>(c.subset_count) + 1, c.subset_count);
     for (int i = c.subset_count - 2; i >= 0; --i) {
-        const uint16_t a = c.file_table[c.subset[i] & 0x7FFF].disk_number();
-        const uint16_t b = c.file_table[c.subset[i + 1] & 0x7FFF].disk_number();
+        const uint32_t a = c.file_table[subset_index(c.subset[i])].disk_number();
+        const uint32_t b = c.file_table[subset_index(c.subset[i + 1])].disk_number();
         next[static_cast<size_t>(i)] = a != b ? i + 1 : next[static_cast<size_t>(i) + 1];
     }
     return next;
@@ -94,8 +95,8 @@ bool skipped(const ColumnRun& run, int position, const std::vector<int>& next_ot
     if (run.mode != kColumnsNotBackedUp) return false;
     if (f.disk_number() != selection_criteria().backup_disk || is_id_entry(f)) return true;
     const int j = next_other[static_cast<size_t>(position)];
-    if (j >= c.subset_count) return false;
-    const FileRecord& g = c.file_table[c.subset[j] & 0x7FFF];
+    if (std::cmp_greater_equal(j, c.subset_count)) return false;
+    const FileRecord& g = c.file_table[subset_index(c.subset[j])];
     return std::strcmp(g.name, f.name) == 0 && std::strcmp(g.ext, f.ext) == 0 &&
            (g.date > f.date || (g.date == f.date && g.time >= f.time));
 }
@@ -111,20 +112,20 @@ Outcome pour(ColumnRun& run, int blank_lines) {
     int column = 0, used = 0;
     bool page_open = false, first_of_page = true, retaken = false;
     int previous = -1;
-    uint16_t cover_disk = 0;
+    uint32_t cover_disk = 0;
     auto print_page = [&] {
         run.columns_in_use = columns;
         const bool aborted = print_column_page(run);
         page_open = false;
         return aborted;
     };
-    for (int position = 0; position < c.subset_count;) {
+    for (int position = 0; std::cmp_less(position, c.subset_count);) {
         if (!load_entry(run.listing, position) || skipped(run, position, next_other)) {
             ++position;
             continue;
         }
-        const uint16_t index = run.listing.current.index;
-        const uint16_t disk = run.listing.current.file->disk_number();
+        const uint32_t index = run.listing.current.index;
+        const uint32_t disk = run.listing.current.file->disk_number();
         if (!page_open) {
             column_page_heading(run, disk);
             if (stream_error()) return Outcome::kFailed;

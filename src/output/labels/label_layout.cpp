@@ -84,7 +84,7 @@ std::string_view LabelRow::line(int line) const {
 LabelTexts disk_label_texts(int first, int end, int lines) {
     const Catalog& c = catalog();
     LabelTexts t;
-    const uint16_t index = c.subset[first] & 0x7FFF;
+    const uint32_t index = subset_index(c.subset[first]);
     const DiskRecord* disk = disk_of(c.file_table[index]);
     if (disk) {
         t.volume_line = format("%11s  %ldK, %ldK free", printable_text(disk->name).c_str(),
@@ -95,7 +95,7 @@ LabelTexts disk_label_texts(int first, int end, int lines) {
         if (disk->subdirs != 0) t.counts += format(",  %d subdirs", disk->subdirs);
     }
     for (int i = first; i < end; ++i) {
-        const FileRecord& f = c.file_table[c.subset[i] & 0x7FFF];
+        const FileRecord& f = c.file_table[subset_index(c.subset[i])];
         if (is_id_entry(f)) {
             if (f.comment && *f.comment && static_cast<int>(t.comments.size()) < lines)
                 t.comments.push_back(printable_text(f.comment));

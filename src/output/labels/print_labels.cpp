@@ -1,6 +1,8 @@
 // "Disk Labels": the disks chosen, sorted largest files first, one label each,
 // C labels across, after as many alignment records as the user wants.
 #include "catalog/catalog.h"
+
+#include <utility>
 #include "catalog/maintenance.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
@@ -45,11 +47,12 @@ bool print_disk_labels(LabelRow& row, const std::string& label_id, int dest) {
     row.clear();
     int column = 0;
     int position = 0;
-    while (position < c.subset_count) {
+    while (std::cmp_less(position, c.subset_count)) {
         if (abort_printing_asked()) return true;
-        const uint16_t disk = c.file_table[c.subset[position] & 0x7FFF].disk_number();
+        const uint32_t disk = c.file_table[subset_index(c.subset[position])].disk_number();
         int end = position + 1;
-        while (end < c.subset_count && c.file_table[c.subset[end] & 0x7FFF].disk_number() == disk)
+        while (std::cmp_less(end, c.subset_count) &&
+               c.file_table[subset_index(c.subset[end])].disk_number() == disk)
             ++end;
         layout_label(row, column, disk_label_texts(position, end, g.printable), label_id);
         position = end;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "catalog/catalog.h"
 #include "core/settings.h"
@@ -154,8 +155,8 @@ int fixed_column_width() {
 
 bool load_entry(ListingState& st, int position) {
     const Catalog& c = catalog();
-    if (position < 0 || position >= c.subset_count) return false;
-    uint16_t index = c.subset[position] & 0x7FFF;
+    if (position < 0 || std::cmp_greater_equal(position, c.subset_count)) return false;
+    uint32_t index = subset_index(c.subset[position]);
     if (index >= c.file_count) return false;
     ListingEntry& e = st.current;
     e.position = position;
@@ -167,7 +168,7 @@ bool load_entry(ListingState& st, int position) {
     st.previous_index = -1;
     st.previous = nullptr;
     if (position > 0) {
-        uint16_t p = c.subset[position - 1] & 0x7FFF;
+        uint32_t p = subset_index(c.subset[position - 1]);
         if (p < c.file_count) {
             st.previous_index = p;
             st.previous = &c.file_table[p];

@@ -1,6 +1,7 @@
 // The listing commands: selection, sort, destination, then one entry per
 // SubsetList entry with page breaks, the screen pager and the keyboard polled.
 #include <algorithm>
+#include <utility>
 
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
@@ -18,7 +19,7 @@
 namespace tv {
 namespace {
 
-constexpr uint16_t kPageMark = 0x8000;
+constexpr uint32_t kPageMark = kPageStart;
 
 // Selection and analysis by mode; 0 when there is something to list.
 int select_for(int mode) {
@@ -107,7 +108,7 @@ class Listing {
         if (c.subset_count > 0) c.subset[0] |= kPageMark;
         int position = 0;
         while (true) {
-            for (; position < c.subset_count; ++position) {
+            for (; std::cmp_less(position, c.subset_count); ++position) {
                 Step step = print_entry(position);
                 if (step == Step::kFailed) return fail();
                 if (step == Step::kEnd) return end();

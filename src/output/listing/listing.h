@@ -23,7 +23,7 @@ enum ListingMode : int {
 // One entry of the SubsetList with the records it is printed from.
 struct ListingEntry {
     int position = -1;
-    uint16_t index = 0;
+    uint32_t index = 0;
     const FileRecord* file = nullptr;
     const FileRecord* container = nullptr;  // the archive of a member (null when damaged)
     const DiskRecord* disk = nullptr;       // null when damaged

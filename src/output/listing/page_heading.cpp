@@ -65,7 +65,7 @@ const char* listing_title(int mode) {
     switch (mode) {
         case kNotBackedUp: {
             const Catalog& c = catalog();
-            uint16_t d = selection_criteria().backup_disk;
+            uint32_t d = selection_criteria().backup_disk;
             backup_title = std::string(" Unbacked up files on ") +
                            (d < c.disk_count ? c.disk_table[d].name : "");
             return backup_title.c_str();

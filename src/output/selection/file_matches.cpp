@@ -14,7 +14,7 @@ namespace {
 // member, else F), its disk name and the subdirectory path of C.  Damaged
 // records that point outside the tables give missing texts.
 struct Subject {
-    uint16_t index;
+    uint32_t index;
     const FileRecord& file;
     const char* disk_name;
     const char* path;
@@ -136,7 +136,7 @@ bool starts_from_previous_subset() {
 
 }  // namespace
 
-bool file_matches(uint16_t file_index) {
+bool file_matches(uint32_t file_index) {
     const Catalog& c = catalog();
     if (file_index >= c.file_count) return false;
     const FileRecord& f = c.file_table[file_index];
@@ -151,15 +151,15 @@ bool file_matches(uint16_t file_index) {
 
 void filter_subset() {
     Catalog& c = catalog();
-    uint16_t base = c.subset_count;
+    uint32_t base = c.subset_count;
     if (starts_from_previous_subset()) {
-        for (uint16_t i = 0; i < base; ++i) c.subset[i] &= 0x7FFF;
+        for (uint32_t i = 0; i < base; ++i) c.subset[i] &= kSubsetIndexMask;
     } else {
         base = c.file_count;
-        for (uint16_t i = 0; i < base; ++i) c.subset[i] = i;
+        for (uint32_t i = 0; i < base; ++i) c.subset[i] = i;
     }
-    uint16_t kept = 0;
-    for (uint16_t i = 0; i < base; ++i)
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < base; ++i)
         if (file_matches(c.subset[i])) c.subset[kept++] = c.subset[i];
     c.subset_count = kept;
 }

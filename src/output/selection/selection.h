@@ -14,7 +14,7 @@ namespace tv {
 int select_files(int preset);
 
 // Whether a file passes the current criteria.
-bool file_matches(uint16_t file_index);
+bool file_matches(uint32_t file_index);
 // Rebuilds the SubsetList from every file, or from the previous subset when
 // option 18 is in the list, keeping the files that pass (in the base's order).
 void filter_subset();

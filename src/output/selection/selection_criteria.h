@@ -59,7 +59,7 @@ struct SelectionCriteria {
 
     // Set by the callers.
     bool backup_mode = false;  // option 2 applies only to backup_disk
-    uint16_t backup_disk = 0;
+    uint32_t backup_disk = 0;
     bool exclude_id_entries = false;  // .ID entries are never selected
 };
 

@@ -42,14 +42,14 @@ bool has_text(const char* t) {
 
 // One side of a comparison: the file, its container and its disk name.
 struct Side {
-    uint16_t index;
+    uint32_t index;
     const FileRecord& file;
     const FileRecord* container;
     const char* disk_name;
 };
 
-Side side(uint16_t entry) {
-    uint16_t index = entry & 0x7FFF;  // bit 15 marks a screen page, not part of the index
+Side side(uint32_t entry) {
+    uint32_t index = subset_index(entry);  // the page mark is not part of the index
     const FileRecord& f = file_at(index);
     const DiskRecord* d = disk_of(f);
     return {index, f, container_of(index), d ? d->name : ""};
@@ -109,10 +109,10 @@ bool member_of(const Side& member, const Side& archive) {
 
 }  // namespace
 
-int compare_files(const uint16_t* pa, const uint16_t* pb) {
+int compare_files(const uint32_t* pa, const uint32_t* pb) {
     const SortSpec& sort_keys = sort_spec();
     const Side a = side(*pa), b = side(*pb);
-    const uint16_t backup_disk = selection_criteria().backup_disk;
+    const uint32_t backup_disk = selection_criteria().backup_disk;
     int archive_keys_equal = 0;
     for (int i = 0; i < sort_keys.key_count && i < kMaxSortKeys; ++i) {
         uint16_t key = sort_keys.keys[i];
@@ -141,10 +141,10 @@ int compare_files(const uint16_t* pa, const uint16_t* pb) {
     return 0;
 }
 
-bool key_changed(int previous, uint16_t current) {
+bool key_changed(int previous, uint32_t current) {
     const SortSpec& sort_keys = sort_spec();
     if (previous < 0 || sort_keys.key_count == 0 || sort_keys.keys[0] == kNoKey) return false;
-    uint16_t p = static_cast<uint16_t>(previous);
+    uint32_t p = static_cast<uint32_t>(previous);
     return compare_files(&p, &current) != 0;
 }
 

@@ -1,10 +1,10 @@
-// The sort of 16-bit entries that every sorted output uses.
+// The sort of 32-bit index entries that every sorted output uses.
 #include "output/sorting/sort_entries.h"
 #include "output/sorting/sorting.h"
 
 namespace tv {
 
-void sort_indices(uint16_t* entries, uint16_t count, IndexCompare compare) {
+void sort_indices(uint32_t* entries, uint32_t count, IndexCompare compare) {
     sort_entries(entries, count, compare, "qsort failure");
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "catalog/catalog.h"
 #include "catalog/maintenance.h"
@@ -25,8 +26,8 @@
 namespace tv {
 namespace {
 
-constexpr uint16_t kPageMark = 0x8000;
-constexpr uint16_t kNoEntry = 0xFFFF;
+constexpr uint32_t kPageMark = kPageStart;
+constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
 
 // Mode 0: the sort option typed; false on Esc.
 bool ask_sort_option() {
@@ -59,10 +60,10 @@ bool ask_comments() {
     c.subset_count = 0;
     std::fill(c.subset, c.subset + c.disk_count, kNoEntry);
     if (ask_yes_no(0) != 1) return false;
-    for (uint16_t i = 0; i < c.file_count; ++i) {
+    for (uint32_t i = 0; i < c.file_count; ++i) {
         const FileRecord& f = c.file_table[i];
         if (!is_id_entry(f) || f.parent != 0 || (!f.comment && !f.category)) continue;
-        uint16_t d = f.disk_number();
+        uint32_t d = f.disk_number();
         if (d < c.disk_count && c.subset[d] == kNoEntry) c.subset[d] = i;
     }
     return true;
@@ -70,19 +71,19 @@ bool ask_comments() {
 
 class VolumeListing {
   public:
-    VolumeListing(int mode, uint16_t* order, bool comments)
+    VolumeListing(int mode, uint32_t* order, bool comments)
         : mode_(mode), order_(order), comments_(comments) {}
 
     int run() {
         const Catalog& c = catalog();
-        const uint16_t n = c.disk_count;
+        const uint32_t n = c.disk_count;
         if (mode_ != kDuplicateVolumes) {
             new_page();
             if (stream_error()) return fail();
         }
         int position = 0;
         while (true) {
-            for (; position < n; ++position) {
+            for (; std::cmp_less(position, n); ++position) {
                 Step step = print_disk(position);
                 if (step == Step::kFailed) return fail();
                 if (step == Step::kEnd) return end();
@@ -115,7 +116,7 @@ class VolumeListing {
         page_started_ = true;
     }
 
-    uint16_t disk_at_position(int p) const { return order_[p] & ~kPageMark; }
+    uint32_t disk_at_position(int p) const { return order_[p] & ~kPageMark; }
 
     // Whether the disk at a position shares its name with a neighbour in the
     // sorted order (entries outside the array do not count).
@@ -141,7 +142,7 @@ class VolumeListing {
         return false;
     }
 
-    uint16_t id_entry_of(uint16_t disk) const {
+    uint32_t id_entry_of(uint32_t disk) const {
         return comments_ ? catalog().subset[disk] : kNoEntry;
     }
 
@@ -162,7 +163,7 @@ class VolumeListing {
 
     // The comment and category fields of an export record: the separator alone
     // for a disk without .ID entry or a text it does not have.
-    void export_texts(uint16_t entry) {
+    void export_texts(uint32_t entry) {
         const Settings& s = settings();
         const FileRecord* id = entry != kNoEntry ? &file_at(entry) : nullptr;
         const char* first = id ? (s.comments_first ? id->comment : id->category) : nullptr;
@@ -178,12 +179,12 @@ class VolumeListing {
     Step print_disk(int& position) {
         const OutputTarget& t = output_target();
         if (aborted_by_user()) return Step::kEnd;
-        const uint16_t disk = disk_at_position(position);
+        const uint32_t disk = disk_at_position(position);
         if (mode_ == kDuplicateVolumes) {
             if (!duplicated(position)) return Step::kNext;
             if (!page_started_) new_page();
         }
-        const uint16_t entry = id_entry_of(disk);
+        const uint32_t entry = id_entry_of(disk);
         EntryBuffer e;
         e.line_width = t.line_width;
         e.text = volume_line(disk_at(disk), t.export_records);
@@ -220,7 +221,7 @@ class VolumeListing {
     }
 
     const int mode_;
-    uint16_t* const order_;
+    uint32_t* const order_;
     const bool comments_;
     const bool screen_ = to_screen();
     const int dest_ = output_dest();
@@ -238,18 +239,18 @@ int vollist(int mode) {
     if (require_disks()) return 1;
     if (mode == kAskVolumeListing && !ask_sort_option()) return 1;
     Catalog& c = catalog();
-    const uint16_t n = c.disk_count;
-    auto* order = static_cast<uint16_t*>(mem::alloc(sizeof(uint16_t) * n));
+    const uint32_t n = c.disk_count;
+    auto* order = static_cast<uint32_t*>(mem::alloc(sizeof(uint32_t) * n));
     if (!order) {
         show_message("Out of memory in routine vollist", 0);
         return 1;
     }
     struct Release {
-        uint16_t* p;
+        uint32_t* p;
         ~Release() { mem::release(p); }
     } release{order};
     if (mode == kDuplicateVolumes) write_prompt("\nChecking for duplicate volume names");
-    for (uint16_t i = 0; i < n; ++i) order[i] = i;
+    for (uint32_t i = 0; i < n; ++i) order[i] = i;
     if (volume_sort_option() != kUnsorted) sort_indices(order, n, compare_volumes);
     const bool comments = mode == kAskVolumeListing && ask_comments();
     if (choose_output(mode != kAskVolumeListing, true, true)) return 1;

@@ -15,7 +15,7 @@ namespace tv::tools {
 // The archive-member flag of a widened disk number.
 constexpr uint32_t kMemberFlag = 0x80000000u;
 // The largest count, disk number or index the standard variant holds.
-constexpr uint32_t kStandardLimit = 16383;
+constexpr uint32_t kStandardLimit = kStandardVariantLimit;
 
 // A disk record: the 11-character name with NUL, then the extended fixed part.
 struct StreamDisk {

@@ -135,7 +135,7 @@ bool fits_standard(const MergeJob& job) {
     uint64_t d = uint64_t{job.in[0].header.disks} + job.in[1].header.disks;
     uint64_t s = uint64_t{job.in[0].header.subdirs} + job.in[1].header.subdirs;
     uint64_t f = uint64_t{job.in[0].header.files} + job.in[1].header.files;
-    return d <= kStandardLimit && s <= kStandardLimit && f <= kStandardLimit;
+    return fits_standard_variant(d, s, f);
 }
 
 int finish(Step step) {

@@ -180,7 +180,6 @@ TEST_F(ExtendedLimitsTest, TheMenuTakesLargeLimitsOnlyInTheExtendedEdition) {
     EXPECT_EQ(settings().max_files, 70000u & 0xFFFF);
     EXPECT_EQ(row(3).substr(55, 6), "  4464");
 
-    if (sizeof(Catalog::max_files) < 4) GTEST_SKIP() << "16-bit catalogue indices";
     program().extended_edition = true;
     const int beeps = term->beeps();
     run_limits_menu({key::kHome, '1', '0', '0', '0', '0', '0', '0', '0', key::kEnter, key::kEnter,
@@ -194,7 +193,6 @@ TEST_F(ExtendedLimitsTest, TheMenuTakesLargeLimitsOnlyInTheExtendedEdition) {
 }
 
 TEST_F(ExtendedLimitsTest, LargeTablesAreNotBoundByTheBlockSize) {
-    if (sizeof(Catalog::max_files) < 4) GTEST_SKIP() << "16-bit catalogue indices";
     settings().max_files = 1000000;
     settings().max_subdirs = 100000;
     settings().max_disks = 100000;

@@ -183,7 +183,7 @@ TEST_F(SaveTest, SavesOnAFullOrReadOnlyDiskKeepTheDatabaseAndItsBackup) {
     for (int i = 0; i < 40; ++i)
         test::add_test_file(0, 0, "FILE", "TXT", 100, dos_date(1993, 3, 3), dos_time(1, 2, 4),
                             "a comment long enough to need some room on the disk");
-    const uint16_t files = catalog().file_count;
+    const uint32_t files = catalog().file_count;
     test::SmallDisk disk(16);
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
     test::write_bytes(disk.file("DATA.DIR"), "old database");

@@ -188,7 +188,7 @@ TEST_F(CommentImportTest, TheIndexIsInTheOrderOfTheNameSort) {
     const Catalog& c = catalog();
     ASSERT_EQ(c.subset_count, c.file_count);
     set_sort_keys({1, 2});
-    for (uint16_t p = 0; p + 1 < c.subset_count; ++p)
+    for (uint32_t p = 0; p + 1 < c.subset_count; ++p)
         EXPECT_LE(compare_files(&c.subset[p], &c.subset[p + 1]), 0) << "position " << p;
     EXPECT_TRUE(is_id_entry(file_at(c.subset[0])));
     EXPECT_STREQ(file_at(c.subset[c.subset_count - 1]).name, "\xe9T\xe9");

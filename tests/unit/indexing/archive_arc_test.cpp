@@ -77,7 +77,7 @@ TEST_F(ArchiveTest, ArcCommentsAfterTheEndMarker) {
         EXPECT_EQ(test::archive_comment(), c.archive_comment) << c.file;
         EXPECT_EQ(member_comments(), c.members) << c.file;
         // No comment lands in the free slots after the recorded members.
-        for (uint16_t i = catalog().file_count; i < catalog().file_count + 4; ++i)
+        for (uint32_t i = catalog().file_count; i < catalog().file_count + 4; ++i)
             EXPECT_EQ(file_at(i).comment, nullptr) << c.file << " slot " << i;
     }
 }

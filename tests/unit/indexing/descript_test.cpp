@@ -75,7 +75,7 @@ TEST_F(IndexingTest, DescriptionsBecomeComments) {
             std::string(40, 'y') + "\n");
     int d = test::add_test_disk("WORK");
     test::add_test_file(d, 0, "README", "TXT", 1, dos_date(1993, 3, 3), 0, "earlier dir");
-    uint16_t first = catalog().file_count;
+    uint32_t first = catalog().file_count;
     uint16_t readme = static_cast<uint16_t>(
         test::add_test_file(d, 0, "README", "TXT", 1, dos_date(1993, 3, 3), 0, "old"));
     uint16_t zip = static_cast<uint16_t>(test::add_test_file(d, 0, "ZIP", "ZIP"));

@@ -107,7 +107,7 @@ TEST_F(Replacing, AnOldDiskWithoutRecordsHasNoDate) {
 
 TEST_F(Replacing, NoEndsTheWholeRun) {
     index(test::fat_image("disk144.img"), "");
-    uint16_t files = catalog().file_count;
+    uint32_t files = catalog().file_count;
     term->clear_stream();
     catalog().changed = false;
     keys(" n ");  // the last key would start another disk
@@ -224,7 +224,7 @@ TEST_F(Replacing, MembersAndArchives) {
         else
             test::add_test_file(old_disk, s, "README", "TXT", 10, dos_date(1993, 3, 3), 0,
                                 "read me", "DOC");
-        uint16_t first_new = catalog().file_count;
+        uint32_t first_new = catalog().file_count;
         int ns = test::add_test_subdir(new_disk, "\\BIN");
         int narc = test::add_test_file(new_disk, ns, "TOOLS", c.new_archive_ext, 100);
         if (c.new_member)

@@ -173,7 +173,7 @@ TEST_F(WalkImages, HostileNamesAreCleaned) {
 TEST_F(WalkImages, ATruncatedImageIsASickDiskBesideTheEarlierCopy) {
     index(test::fat_image("disk144.img"));
     ASSERT_EQ(catalog().disk_count, 1);
-    uint16_t before = catalog().file_count;
+    uint32_t before = catalog().file_count;
     term->clear_stream();
     catalog().changed = false;
     index(test::fat_image("trunc144.img"), "", " ");  // a key for the Sick Disk notice

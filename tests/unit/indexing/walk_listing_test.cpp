@@ -235,7 +235,7 @@ TEST_F(IndexingTest, ArchiveMembersFollowTheirArchive) {
         EXPECT_EQ(test::record_lines(), c.records) << c.zip_switch;
         const char* comment = file_at(0).comment;
         EXPECT_EQ(comment ? std::string(comment) : "-", c.comment ? c.comment : "-");
-        for (uint16_t i = 1; i + 1 < catalog().file_count; ++i) EXPECT_EQ(file_at(i).parent, 0);
+        for (uint32_t i = 1; i + 1 < catalog().file_count; ++i) EXPECT_EQ(file_at(i).parent, 0);
     }
 }
 

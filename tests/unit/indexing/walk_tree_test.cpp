@@ -133,7 +133,7 @@ TEST_F(WalkTree, LimitsStopTheWalkAndKeepWhatWasCommitted) {
     EXPECT_EQ(test::subdir_lines(), (Lines{"\\D0", "\\D1", "\\D2"}));
     EXPECT_EQ(test::record_lines().size(), 6u);
     EXPECT_EQ(count_of("Reached limit of 5 subdirectories"), 1);
-    for (uint16_t i = catalog().subdir_count; i < 5; ++i)
+    for (uint32_t i = catalog().subdir_count; i < 5; ++i)
         EXPECT_EQ(catalog().subdir_paths[i], nullptr);
 }
 

@@ -52,7 +52,7 @@ std::vector<std::string> kept() {
     std::vector<std::string> out;
     const Catalog& c = catalog();
     for (uint16_t i = 0; i < c.subset_count; ++i) {
-        const FileRecord& f = file_at(c.subset[i] & 0x7FFF);
+        const FileRecord& f = file_at(subset_index(c.subset[i]));
         std::string disk = disk_of(f)->name;
         disk.erase(disk.find_last_not_of(' ') + 1);
         out.push_back(std::string(f.name) + "." + f.ext + "@" + disk);

@@ -461,7 +461,7 @@ TEST_F(ScreenListingTest, AShortListingWaitsForAKey) {
 
 TEST(PagePrompt, PagingBackStopsAtTheStartOfTheList) {
     test::use_headless(kMethodVga);
-    uint16_t entries[4] = {0, 1, 2, 3};  // no page marks at all
+    uint32_t entries[4] = {0, 1, 2, 3};  // no page marks at all
     for (int start : {0, 1, 4}) {
         int position = start, counter = 6;
         platform::HeadlessTerminal& t = test::use_headless(kMethodVga);

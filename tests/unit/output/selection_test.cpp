@@ -201,7 +201,7 @@ TEST_F(OutputTest, SelectingFromThePreviousSubsetRefinesItInItsOrder) {
     ASSERT_EQ(select_files(0), 0);
     Catalog& c = catalog();
     std::reverse(c.subset, c.subset + c.subset_count);
-    c.subset[0] |= 0x8000;  // a page mark left by a screen listing
+    c.subset[0] |= kPageStart;  // a page mark left by a screen listing
     term->type("18,-1\r*.TXT\r*.ID\r\r");
     ASSERT_EQ(select_files(0), 0);
     EXPECT_EQ(subset(), (std::vector<int>{kTif, kPcx, kBmp, kGif, kExact, kBig, kProg, kGuide}));

@@ -223,10 +223,10 @@ TEST_F(SortTest, KeyChangedTestsTheKeysInForce) {
     EXPECT_FALSE(key_changed(test::kReadme, test::kBig));
 }
 
-int compare_numbers(const uint16_t* a, const uint16_t* b) {
+int compare_numbers(const uint32_t* a, const uint32_t* b) {
     return (*a > *b) - (*a < *b);
 }
-int compare_tens(const uint16_t* a, const uint16_t* b) {
+int compare_tens(const uint32_t* a, const uint32_t* b) {
     return (*a / 10 > *b / 10) - (*a / 10 < *b / 10);
 }
 
@@ -234,29 +234,29 @@ TEST(SortIndices, SortsEveryShapeOfInput) {
     std::mt19937 random(1993);
     for (int n : {0, 1, 2, 6, 7, 8, 50, 1000, 16383}) {
         for (int shape = 0; shape < 5; ++shape) {
-            std::vector<uint16_t> v(static_cast<size_t>(n));
+            std::vector<uint32_t> v(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 switch (shape) {
                     case 0:
-                        v[i] = static_cast<uint16_t>(random());
+                        v[i] = static_cast<uint32_t>(random());
                         break;
                     case 1:
-                        v[i] = static_cast<uint16_t>(i);
+                        v[i] = static_cast<uint32_t>(i);
                         break;
                     case 2:
-                        v[i] = static_cast<uint16_t>(n - i);
+                        v[i] = static_cast<uint32_t>(n - i);
                         break;
                     case 3:
                         v[i] = 7;
                         break;
                     default:
-                        v[i] = static_cast<uint16_t>(random() % 3);
+                        v[i] = static_cast<uint32_t>(random() % 3);
                         break;
                 }
             }
-            std::vector<uint16_t> expected = v;
+            std::vector<uint32_t> expected = v;
             std::sort(expected.begin(), expected.end());
-            sort_indices(v.data(), static_cast<uint16_t>(n), compare_numbers);
+            sort_indices(v.data(), static_cast<uint32_t>(n), compare_numbers);
             EXPECT_EQ(v, expected) << "n " << n << " shape " << shape;
         }
     }
@@ -265,11 +265,11 @@ TEST(SortIndices, SortsEveryShapeOfInput) {
 TEST(SortIndices, OneEntryOrSixEqualEntriesStayAsTheyAre) {
     // Six entries that compare equal (the same tens) are left to the insertion
     // pass, which moves nothing that is not out of order.
-    std::vector<uint16_t> six = {15, 12, 19, 11, 10, 13};
-    const std::vector<uint16_t> before = six;
+    std::vector<uint32_t> six = {15, 12, 19, 11, 10, 13};
+    const std::vector<uint32_t> before = six;
     sort_indices(six.data(), 6, compare_tens);
     EXPECT_EQ(six, before);
-    uint16_t one = 5;
+    uint32_t one = 5;
     sort_indices(&one, 1, compare_numbers);
     EXPECT_EQ(one, 5);
 }
