@@ -68,9 +68,9 @@ TEST_F(ExtendedFileTest, TheExtendedVariantIsWrittenExactlyAndReadsBackByteForBy
     const std::string expected =
         "TVEXTEND\n5.26\n" + le32(1) + le32(2) + le32(3) + "WORK       " + le32(1457664) +
         le32(1024) + le32(3) + le16(1) + le16(dos_date(1993, 2, 7)) + "Y" + le32(0) + "Root\n" +
-        le32(0) + "\\DOS\n" + file_head("EDIT", "COM", 413) + le32(0) + le32(1) +
-        "Cthe editor\n " + file_head("PKG", "ZIP", 5000) + le32(0) + le32(0) + "  " +
-        file_head("READ", "ME", 12) + le32(0x80000000u) + le32(1) + " Cdocs\n";
+        le32(0) + "\\DOS\n" + file_head("EDIT", "COM", 413) + le32(0) + le32(1) + "Cthe editor\n " +
+        file_head("PKG", "ZIP", 5000) + le32(0) + le32(0) + "  " + file_head("READ", "ME", 12) +
+        le32(0x80000000u) + le32(1) + " Cdocs\n";
     const std::string bytes = save_to(dir.file("EXT.DIR"), true);
     EXPECT_EQ(bytes, expected);
 
@@ -96,6 +96,21 @@ TEST_F(ExtendedFileTest, TheExtendedVariantIsWrittenExactlyAndReadsBackByteForBy
     EXPECT_EQ(standard.substr(0, 15), "TALLYVOL\n5.26\n" + std::string(1, '\x01'));
     EXPECT_NE(standard.find(file_head("READ", "ME", 12) + le16(0x8000) + le16(1)),
               std::string::npos);
+}
+
+// The sample catalogue converted to the extended variant by a script of its own
+// (the fuzzing seed): TALLYVOL/Extended reads it into the same catalogue as the
+// sample, and writes both variants back byte for byte.
+TEST_F(ExtendedFileTest, TheSampleConvertedByAnotherWriterReadsLikeTheSample) {
+    const std::string sample = std::string(TV_SOURCE_DIR) + "/samples/SAMPLE.DIR";
+    const std::string converted =
+        std::string(TV_SOURCE_DIR) + "/tests/fuzz/seeds/extended/SAMPLE_EXT.DIR";
+    program().extended_edition = true;
+    test::make_tables(400, 100, 20);
+    ASSERT_TRUE(load_database(converted, false));
+    EXPECT_TRUE(catalog().loaded_extended);
+    EXPECT_EQ(save_to(dir.file("EXT.DIR"), true), test::read_bytes(converted));
+    EXPECT_EQ(save_to(dir.file("STD.DIR"), false), test::read_bytes(sample));
 }
 
 TEST_F(ExtendedFileTest, TheStandardEditionRefusesWithALineNamingTheOption) {
@@ -158,9 +173,7 @@ TEST_F(ExtendedFileTest, TheExtendedEditionMergesEitherVariant) {
 // "Write database to disk" past the standard variant's limits, and within them.
 class ExtendedSaveTest : public ExtendedFileTest {
   protected:
-    void SetUp() override {
-        ExtendedFileTest::SetUp();
-    }
+    void SetUp() override { ExtendedFileTest::SetUp(); }
     // A catalogue of n files on one disk.
     static void files_on_one_disk(uint32_t n) {
         test::make_wide_tables(n + 1, 4, 2);
