@@ -8,6 +8,7 @@
 #include "catalog/catalog.h"
 #include "catalog/database.h"
 #include "console/display.h"
+#include "console/prompts.h"
 #include "console/screen.h"
 #include "core/program.h"
 #include "core/settings.h"
@@ -271,6 +272,21 @@ void report_disk(const DiskRecord& d) {
     platform::write_stdout(line);
 }
 
+// The run's messages as plain lines, each line of a message on a line of its own.
+void print_message(const char* text) {
+    std::string line;
+    for (const char* p = text;; ++p) {
+        if (*p == '\n' || *p == '\0') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            if (!line.empty()) platform::write_stdout(listing_text(line) + "\n");
+            line.clear();
+            if (*p == '\0') break;
+        } else {
+            line += *p;
+        }
+    }
+}
+
 int index_drive(const ScriptRequest& r, AnswerTerminal& term) {
     settings().ask_before_replacing = 0;
     // A run alternates between the two indexing drives: both are the one asked for.
@@ -278,7 +294,9 @@ int index_drive(const ScriptRequest& r, AnswerTerminal& term) {
     set_drive_letter(kSecondIndexingDrive, r.index_drive);
     disks_indexed = 0;
     set_disk_indexed_hook(report_disk);
+    prompt_state().message_listener = print_message;
     diskadd(IndexMode::Normal);
+    prompt_state().message_listener = nullptr;
     set_disk_indexed_hook(nullptr);
     if (term.drive_failed()) {
         complain(std::string("drive ") + r.index_drive + ": could not be read");

@@ -19,6 +19,10 @@ uint16_t get16(const uint8_t* p) {
 uint32_t get32(const uint8_t* p) {
     return get16(p) | static_cast<uint32_t>(get16(p + 2)) << 16;
 }
+// A disk's count in a word: larger counts show as 65535 rather than wrap round.
+uint16_t saturated_word(uint32_t v) {
+    return static_cast<uint16_t>(v > 0xFFFF ? 0xFFFF : v);
+}
 
 // Offsets in the fixed part of a disk record (after the 11 name bytes).
 enum : size_t {
@@ -111,8 +115,8 @@ long put_number(platform::File& f, long value, bool standard) {
 void encode_disk_block(const DiskRecord& d, uint8_t out[kDiskBlock]) {
     put32(out + kDiskTotal, d.total_bytes);
     put32(out + kDiskFree, d.free_bytes);
-    put16(out + kDiskFiles, static_cast<uint16_t>(d.files));
-    put16(out + kDiskSubdirs, static_cast<uint16_t>(d.subdirs));
+    put16(out + kDiskFiles, saturated_word(d.files));
+    put16(out + kDiskSubdirs, saturated_word(d.subdirs));
     put16(out + kDiskDate, d.date_indexed);
     out[kDiskBoot] = static_cast<uint8_t>(d.bootable);
 }
@@ -154,7 +158,7 @@ void encode_extended_disk_block(const DiskRecord& d, uint8_t out[kExtendedDiskBl
     put32(out + kDiskFree, d.free_bytes);
     put32(out + kDiskFiles, d.files);
     // The subdirectory count of a disk stays a word in both variants.
-    put16(out + kDiskSubdirs + 2, static_cast<uint16_t>(d.subdirs));
+    put16(out + kDiskSubdirs + 2, saturated_word(d.subdirs));
     put16(out + kDiskDate + 2, d.date_indexed);
     out[kDiskBoot + 2] = static_cast<uint8_t>(d.bootable);
 }

@@ -77,6 +77,7 @@ uint16_t show_message(const char* text, int flags) {
     }
     write_message_text(text);
     clear_to_eol();
+    if (prompt_state().message_listener) prompt_state().message_listener(text);
     if (flags & kMsgNoWait) return 0;
     // A script's run does not wait (read_key goes on at once), so asks for no key.
     if (!platform::script_input()) write_message_text(" - hit any key");

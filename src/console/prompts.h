@@ -22,6 +22,8 @@ struct PromptState {
     bool command_aborted = false;  // set when the user left an edit with Esc
     bool insert_mode = false;      // toggled by Ins, kept for the whole run
     bool invalid_number = false;   // the last number entry did not convert
+    // Told the text of every message shown (a run without a screen prints them).
+    void (*message_listener)(const char* text) = nullptr;
 };
 
 PromptState& prompt_state();

@@ -21,29 +21,9 @@ TEST(ArchiveDisk, MembersAndPictureSizesAreCatalogued) {
     SessionOptions options;
     options.env["TVLDRIVE_A"] = std::string(TV_FIXTURES_DIR) + "/archive_disk/archdisk.img";
     run.start_to_main_menu(options);
-    TmuxSession& s = run.s();
-    s.keys("a");
-    ASSERT_TRUE(s.wait_for("Tallyvol Indexing Menu"));
-    s.keys("i");
-    ASSERT_TRUE(s.wait_for("Hit space bar to read next disk from drive A"));
-    s.keys("Space");
-    ASSERT_TRUE(s.wait_for("Volume name: ARCHIVES")) << s.screen();
-    ASSERT_TRUE(s.wait_for("Hit space bar to read next disk", 15000)) << s.screen();
-    s.keys("Enter");
-    s.settle();
-    s.keys("Escape");
-    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu"));
-    s.keys("w");
-    ASSERT_TRUE(s.wait_for("output database file name"));
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("Ready"));
-    s.keys("C-q");
-    int status = -1;
-    ASSERT_TRUE(s.wait_exit(status));
-
-    test::use_headless();
-    test::make_tables(400, 60, 20);
-    load_database(run.dir.file("TALLYVOL.DIR"), false);
+    ASSERT_NO_FATAL_FAILURE(run.index_one_disk("ARCHIVES"));
+    ASSERT_NO_FATAL_FAILURE(run.save_and_quit());
+    ASSERT_NO_FATAL_FAILURE(run.load_saved());
     Catalog& c = catalog();
     ASSERT_EQ(c.disk_count, 1);
     // Members per archive, and the categories of the pictures.

@@ -67,18 +67,8 @@ TEST(Comments, AutoCommentAfterIndexingIsSavedAndReadsBack) {
     s.keys("Escape");
     ASSERT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
     s.settle();
-    s.keys("w");
-    ASSERT_TRUE(s.wait_for("output database file name")) << s.screen();
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("Ready")) << s.screen();
-    s.keys("C-q");
-    int status = -1;
-    ASSERT_TRUE(s.wait_exit(status));
-    EXPECT_EQ(status, 0);
-
-    test::use_headless();
-    test::make_tables(400, 60, 20);
-    load_database(run.dir.file("MY.DIR"), false);
+    ASSERT_NO_FATAL_FAILURE(run.save_and_quit());
+    ASSERT_NO_FATAL_FAILURE(run.load_saved("MY.DIR"));
     Catalog& c = catalog();
     ASSERT_EQ(c.disk_count, 1);
     ASSERT_GE(c.file_count, 3);

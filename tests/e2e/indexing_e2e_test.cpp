@@ -22,32 +22,10 @@ TEST(Indexing, AnImageIndexedFromTheMenuIsSavedAndReadsBack) {
     SessionOptions options;
     options.env["TVLDRIVE_A"] = image;
     run.start_to_main_menu(options);
-    TmuxSession& s = run.s();
 
-    s.keys("a");
-    ASSERT_TRUE(s.wait_for("Tallyvol Indexing Menu")) << s.screen();
-    s.keys("i");
-    ASSERT_TRUE(s.wait_for("Hit space bar to read next disk from drive A")) << s.screen();
-    s.keys("Space");
-    ASSERT_TRUE(s.wait_for("Volume name: SMALL")) << s.screen();
-    ASSERT_TRUE(s.wait_for("Indexing...\nHit space bar")) << s.screen();
-    s.keys("Enter");
-    s.settle();
-    s.keys("Escape");
-    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
-    s.settle();
-    s.keys("w");
-    ASSERT_TRUE(s.wait_for("output database file name")) << s.screen();
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("Ready")) << s.screen();
-    s.keys("C-q");
-    int status = -1;
-    ASSERT_TRUE(s.wait_exit(status));
-    EXPECT_EQ(status, 0);
-
-    test::use_headless();
-    test::make_tables(400, 60, 20);
-    load_database(run.dir.file("TALLYVOL.DIR"), false);
+    ASSERT_NO_FATAL_FAILURE(run.index_one_disk("SMALL"));
+    ASSERT_NO_FATAL_FAILURE(run.save_and_quit());
+    ASSERT_NO_FATAL_FAILURE(run.load_saved());
     Catalog& c = catalog();
     ASSERT_EQ(c.disk_count, 1);
     const DiskRecord& d = c.disk_table[0];

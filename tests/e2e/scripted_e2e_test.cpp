@@ -167,6 +167,16 @@ TEST_F(Scripted, AMappingToAMissingPathIsWarnedAboutAndTheDriveIsNotReady) {
     EXPECT_FALSE(test::exists(dir.file("NEW.DIR")));
 }
 
+// The run's designed messages come out as plain lines among the disk lines.
+TEST_F(Scripted, TheRunsMessagesArePrintedAsLines) {
+    test::use_headless();
+    apply_setting_defaults();
+    settings().max_files = 5;
+    write_default_configuration(dir.file("SMALL.CNF"));
+    Result r = run(dir, {"--drive", changer, "--index", "A", "SMALL.CNF", "NEW.DIR"});
+    EXPECT_NE(r.out.find("Reached limit of 5 files\n"), std::string::npos) << r.out;
+}
+
 // Without .BAK files the save asks before overwriting, a question without a
 // default: the command ends naming it and the database stays as it was.
 TEST_F(Scripted, AQuestionWithoutADefaultEndsTheCommand) {

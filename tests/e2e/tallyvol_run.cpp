@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "catalog/config_file.h"
+#include "catalog/database.h"
+#include "console_fixture.h"
 #include "core/settings.h"
 
 namespace tv::e2e {
@@ -41,6 +43,41 @@ ScriptedRun run_scripted_tallyvol(const test::TempDir& dir, const std::vector<st
     }
     r.err = test::read_bytes(dir.file("stderr.txt"));
     return r;
+}
+
+void TallyvolRun::index_one_disk(const std::string& volume, int timeout_ms) {
+    TmuxSession& t = s();
+    t.keys("a");
+    ASSERT_TRUE(t.wait_for("Tallyvol Indexing Menu")) << t.screen();
+    t.keys("i");
+    ASSERT_TRUE(t.wait_for("Hit space bar to read next disk from drive A")) << t.screen();
+    t.keys("Space");
+    // The prompt after the walk, not the one still on screen from before it.
+    ASSERT_TRUE(t.wait_for_after("Volume name: " + volume, "Hit space bar", timeout_ms))
+        << t.screen();
+    t.keys("Enter");
+    t.settle();
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for("Tallyvol Main Menu")) << t.screen();
+    t.settle();
+}
+
+void TallyvolRun::save_and_quit() {
+    TmuxSession& t = s();
+    t.keys("w");
+    ASSERT_TRUE(t.wait_for("output database file name")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("Ready")) << t.screen();
+    t.keys("C-q");
+    int status = -1;
+    ASSERT_TRUE(t.wait_exit(status));
+    EXPECT_EQ(status, 0);
+}
+
+void TallyvolRun::load_saved(const std::string& name) {
+    test::use_headless();
+    test::make_tables(400, 60, 20);
+    ASSERT_TRUE(load_database(dir.file(name), false));
 }
 
 void write_default_configuration(const std::string& path) {

@@ -20,6 +20,15 @@ struct TallyvolRun {
     // questions, ending in the main menu.
     void start_to_main_menu(SessionOptions options = {});
     TmuxSession& s() { return *session; }
+
+    // From the main menu: "Start Indexing" on drive A, one disk, whose volume name
+    // appears; back in the main menu afterwards.
+    void index_one_disk(const std::string& volume, int timeout_ms = 15000);
+    // From the main menu: the database written under its default name, then the
+    // program ended with status 0.
+    void save_and_quit();
+    // The file the run saved, loaded into a fresh catalogue in this process.
+    void load_saved(const std::string& name = "TALLYVOL.DIR");
 };
 
 // A scripted run of tallyvol (no terminal, standard input closed) in the folder:

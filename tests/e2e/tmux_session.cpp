@@ -111,6 +111,18 @@ bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
     return false;
 }
 
+bool TmuxSession::wait_for_after(const std::string& first, const std::string& then,
+                                 int timeout_ms) const {
+    for (int waited = 0; waited <= timeout_ms; waited += 50) {
+        std::string now = screen();
+        size_t at = now.find(first);
+        if (at != std::string::npos && now.find(then, at + first.size()) != std::string::npos)
+            return true;
+        sleep_ms(50);
+    }
+    return false;
+}
+
 void TmuxSession::settle(int quiet_ms, int timeout_ms) const {
     std::string last = screen();
     int quiet = 0;

@@ -36,6 +36,9 @@ class TmuxSession {
     std::vector<std::string> rows() const;
     // Waits until the screen shows the text (or the time runs out): true when shown.
     bool wait_for(const std::string& text, int timeout_ms = 8000) const;
+    // Until `then` is on the screen somewhere after `first`.
+    bool wait_for_after(const std::string& first, const std::string& then,
+                        int timeout_ms = 8000) const;
     // Waits until the screen has not changed for a moment.
     void settle(int quiet_ms = 300, int timeout_ms = 5000) const;
 

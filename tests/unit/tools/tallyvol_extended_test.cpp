@@ -1,7 +1,7 @@
 // The extended file that TALLYVOL/Extended writes, read by the companion
 // programs: the shared reader gives the same records, TVSPLIT keeps the variant
-// and TVMERGE puts the halves together again in the standard variant, which the
-// standard edition loads.
+// (and TALLYVOL/Extended reads its output back), and TVMERGE puts the halves
+// together again in the standard variant, which the standard edition loads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +51,18 @@ TEST_F(TallyvolExtended, TheCompanionProgramsReadWhatTheExtendedEditionWrites) {
     EXPECT_FALSE(one.header.standard);
     EXPECT_FALSE(two.header.standard);
     EXPECT_EQ(test::disk_names(two), std::vector<std::string>{"ARCHIVES"});
+    // And back: TALLYVOL/Extended reads TVSPLIT's extended output and writes it
+    // again byte for byte.
+    test::use_headless(kMethodDos);
+    program().extended_edition = true;
+    test::make_tables(400, 60, 20);
+    test::load_catalog(file("ONE.DIR"));
+    ASSERT_EQ(catalog().file_count, one.files.size());
+    {
+        auto f = platform::open_file(file("AGAIN.DIR"), platform::OpenMode::Write);
+        ASSERT_TRUE(f && write_catalog(*f, true) && f->close());
+    }
+    EXPECT_EQ(test::read_bytes(file("AGAIN.DIR")), test::read_bytes(file("ONE.DIR")));
 
     // Two extended inputs that fit make a standard output, without the question.
     r = run(tools::run_tvmerge,
