@@ -555,8 +555,10 @@ std::array<MenuTable, kMenuCount> build_tables() {
             linked(yes_no("SuBdirectory", 'B', 1, 6, 19, s.show_subdir), 7, 9, 3, 8),
             linked(yes_no("Archive file name", 'A', 1, 7, 19, s.show_archive), 8, 10, 4, 9),
             linked(yes_no("Comment", 'C', 1, 8, 19, s.show_comment), 9, 11, 5, 10),
-            linked(yes_no("CateGory", 'G', 1, 9, 19, s.show_category), 10, 12, 6, 11),
+            linked(yes_no("CateGory", 'G', 1, 9, 19, s.show_category), 10, 13, 6, 11),
             linked(back("Return to primary configuration menu", -26, 11), 6, 12, 12, 12),
+            // Added after the original items, on the free row under them.
+            linked(yes_no("Show Long names", 'L', 1, 10, 19, s.show_long_names), 11, 12, 6, 13),
         }};
 
     t[kOutputFormatMenu] = {

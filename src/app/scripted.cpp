@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "indexing/diskadd.h"
 #include "output/listing/listing.h"
+#include "output/long_name_fields.h"
 #include "output/volumes/volume_listing.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -188,10 +189,28 @@ void complain(const std::string& text) {
     platform::write_stderr("tallyvol: " + text + "\n");
 }
 
-// The listing file as UTF-8 lines with LF ends: CR and form feeds dropped.
-std::string listing_text(const std::string& bytes) {
+// The length of the UTF-8 sequence of two to four bytes at i, or 0.
+size_t utf8_sequence(const std::string& bytes, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > bytes.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// The listing file as UTF-8 lines with LF ends: CR and form feeds dropped.  The
+// file is in code page 437, except the long-name fields of an export, which are
+// UTF-8 already: with utf8_fields their sequences are kept as they are.
+std::string listing_text(const std::string& bytes, bool utf8_fields = false) {
     std::string out;
-    for (unsigned char b : bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (size_t n = utf8_fields && b >= 0x80 ? utf8_sequence(bytes, i) : 0) {
+            out.append(bytes, i, n);
+            i += n - 1;
+            continue;
+        }
         if (b == '\r' || b == '\f') continue;
         if (b == '\n' || b == '\t') {
             out += static_cast<char>(b);
@@ -246,13 +265,15 @@ std::string export_header(char separator, bool volumes) {
         add(kVolumeFields);
     } else {
         add(kFileFields);
+        if (long_names_shown()) add(std::initializer_list<const char*>{"long name", "long path"});
     }
     return line + "\n";
 }
 
 int list_to_stdout(const ScriptRequest& r, const std::string& file) {
     int result = r.volumes ? vollist(kAskVolumeListing) : list_files(kSelectSortPrint);
-    std::string text = listing_text(read_whole(file));
+    std::string text =
+        listing_text(read_whole(file), r.export_records && !r.volumes && long_names_shown());
     if (result != 0 || text.empty()) return 1;
     if (r.export_records && r.header) text = export_header(r.separator, r.volumes) + text;
     platform::write_stdout(text);

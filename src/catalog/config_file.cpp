@@ -150,9 +150,13 @@ ReadResult read_configuration(platform::File& f) {
     for (auto& macro : s.macros)
         if (!read_field(f, macro, kMacroLength)) return ReadResult::Error;
 
-    uint16_t* flags[kFlagCount];
+    uint16_t* flags[kFlagCount + kAddedFlagCount];
     for (int i = 0; i < kFlagCount; ++i) flags[i] = &(s.*kFlagFields[i]);
-    if (!read_flag_section(f, flags, kFlagCount)) return ReadResult::Error;
+    for (int i = 0; i < kAddedFlagCount; ++i) {
+        flags[kFlagCount + i] = &(s.*kAddedFlagFields[i]);
+        s.*kAddedFlagFields[i] = 0;  // written only while on
+    }
+    if (!read_flag_section(f, flags, kFlagCount + kAddedFlagCount)) return ReadResult::Error;
     set_raw_mode(1);
     uint16_t* switches[kArchiveRows];
     for (int i = 0; i < kArchiveRows; ++i) switches[i] = &s.archive_switch[i];
@@ -185,6 +189,11 @@ bool write_configuration(platform::File& f) {
     for (int d = 0; d < 3 && ok; ++d) ok = f.putc(s.drive_letter(d));
     for (int i = 0; i < kMacroCount && ok; ++i) ok = write_text_line(s.macros[i], f) == 0;
     for (int i = 0; i < kFlagCount && ok; ++i) ok = f.putc(encode_flag(s.*kFlagFields[i]));
+    // The added flags follow while any of them is on (an off one before an on one
+    // is written as 'N' to keep the positions).
+    int added = kAddedFlagCount;
+    while (added > 0 && s.*kAddedFlagFields[added - 1] == 0) --added;
+    for (int i = 0; i < added && ok; ++i) ok = f.putc(encode_flag(s.*kAddedFlagFields[i]));
     ok = ok && f.putc('\0');
     for (int i = 0; i < kArchiveRows && ok; ++i) ok = f.putc(encode_flag(s.archive_switch[i]));
     ok = ok && f.putc('\0');

@@ -49,6 +49,10 @@ const SettingField kFlagFields[kFlagCount] = {
     &Settings::ignore_archive_ext,
 };
 
+const SettingField kAddedFlagFields[kAddedFlagCount] = {
+    &Settings::show_long_names,
+};
+
 constexpr uint16_t kAny = 0xFFFF;
 
 const NumberField kNumberFields[kNumberCount] = {

@@ -3,7 +3,7 @@
 //   "TVLCONfig\n"
 //   3 bytes          drive letters: first and second indexing drive, labeling drive
 //   26 lines         keyboard macros A-Z
-//   44 bytes, 0      flags: 'N' 0, 'Y' 1, 'M' 2
+//   44 bytes, 0      flags: 'N' 0, 'Y' 1, 'M' 2; the added flags after them
 //   16 bytes, 0      archive and graphics extension switches, coded the same way
 //   39 x ('V', word), 0   numbers and choices, 16-bit little-endian; when a size
 //                    limit exceeds a word, six more entries before the zero:
@@ -28,6 +28,13 @@ using LimitField = uint32_t Settings::*;
 
 // The flags, in file order.
 extern const SettingField kFlagFields[kFlagCount];
+
+// Flags added after the 44, in file order.  A reader that knows only the 44 skips
+// them up to the section's zero byte.  Each is written only while it is on, so a
+// configuration that leaves them off is the file of the 44 flags; a file without
+// one therefore means off.
+constexpr int kAddedFlagCount = 1;
+extern const SettingField kAddedFlagFields[kAddedFlagCount];
 
 // A number or choice of the file, in file order: its field (null for the reserved
 // slots, which use reserved_numbers, and for the size limits, which are 32-bit and

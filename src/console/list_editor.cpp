@@ -20,7 +20,9 @@ constexpr int kLineModeLimit = 100;
 SpecEntry* entry_from_text(const char* text) {
     char name[9], ext[4];
     split_name_ext(text, name, ext);
-    return new_spec_entry(name, ext);
+    SpecEntry* e = new_spec_entry(name, ext);
+    if (e) set_whole_pattern(*e, text);
+    return e;
 }
 
 void entry_text(const SpecEntry& e, char* out) {
@@ -65,10 +67,15 @@ bool store(Grid& g, const char* text) {
     if (!text[0]) return true;
     if (g.slot() < g.count) {
         SpecEntry* e = find_list(g.slot(), g.head);
+        // The field shows NAME.EXT: left as it was, it keeps the pattern typed.
+        char shown[13];
+        entry_text(*e, shown);
+        if (std::strcmp(shown, text) == 0) return true;
         char name[9], ext[4];
         split_name_ext(text, name, ext);
         std::memcpy(e->name, name, sizeof e->name);
         std::memcpy(e->ext, ext, sizeof e->ext);
+        set_whole_pattern(*e, text);
         return true;
     }
     if (g.count >= kGridSlots) return true;
@@ -121,7 +128,7 @@ SpecEntry* full_screen(SpecEntry* list) {
         }
         if (k == key::ctrl('E')) {
             if (e) {
-                e->name[0] = e->ext[0] = '\0';
+                e->name[0] = e->ext[0] = e->whole[0] = '\0';
                 goto_xy(g.col * kCellWidth, g.row);
                 write_field(kFieldWidth, "(deleted)", kToScreen);
             }

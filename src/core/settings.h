@@ -117,6 +117,9 @@ struct Settings {
     uint16_t use_postscript = 0;          // "Use Postscript printer"
     uint16_t use_descriptions = 0;        // "Extract comments from 4DOS/NDOS description files"
     uint16_t ignore_archive_ext = 0;      // "Ignore archive extension when copying comments"
+    // Flags beyond the 44 of the original table, stored after them.
+    uint16_t show_long_names =
+        0;  // "Show Long names" (output field): names as the medium spells them
 
     // Archive and graphics extension switches, by ArchiveRow.
     uint16_t archive_switch[kArchiveRows] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,

@@ -15,6 +15,11 @@ SpecEntry* new_spec_entry(const char* name, const char* ext) {
     return e;
 }
 
+void set_whole_pattern(SpecEntry& e, const char* typed) {
+    std::strncpy(e.whole, typed ? typed : "", sizeof e.whole - 1);
+    e.whole[sizeof e.whole - 1] = '\0';
+}
+
 SpecEntry* append_spec(SpecEntry* head, SpecEntry* entry) {
     if (!head) return entry;
     SpecEntry* p = head;

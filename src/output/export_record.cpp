@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "core/settings.h"
 #include "output/date_text.h"
+#include "output/long_name_fields.h"
 #include "output/output_target.h"
 
 namespace tv {
@@ -169,6 +170,10 @@ void write_export_record(uint32_t index, int previous, int dest) {
     bool second_on = s.comments_first ? s.show_category : s.show_comment;
     if (first_on) write_export_text(first, dest);
     if (second_on) write_export_text(second, dest);
+    if (long_names_shown()) {
+        write_export_text(export_long_name(index).c_str(), dest);
+        write_export_text(export_long_path(index).c_str(), dest);
+    }
     newline(dest);
 }
 

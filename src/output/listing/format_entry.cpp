@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "catalog/catalog.h"
+#include "core/host_text.h"
 #include "core/settings.h"
 #include "output/date_text.h"
 #include "output/listing/listing.h"
+#include "output/long_name_fields.h"
 #include "output/output_target.h"
 
 namespace tv {
@@ -202,19 +204,36 @@ int format_entry(ListingState& st) {
     if (e.text.size() > static_cast<size_t>(e.line_width))
         e.text.resize(static_cast<size_t>(e.line_width));
 
+    // The text part: path, archive, long name, comment and category.  With long
+    // names shown, the path and the archive are spelt as on the medium, and the
+    // file's own long name follows the archive.
+    const bool long_names = long_names_shown();
     int lines = 0;
-    if (s.show_subdir)
-        lines += append_field(e, container_path(st.current.index), kNoDelimiter, true, false, true,
-                              s.subdir_width, 0);
+    if (s.show_subdir) {
+        if (long_names)
+            lines += append_field(e, listed_path(st.current.index).c_str(), kNoDelimiter, true,
+                                  false, true, s.subdir_width, 0);
+        else
+            lines += append_field(e, container_path(st.current.index), kNoDelimiter, true, false,
+                                  true, s.subdir_width, 0);
+    }
     const bool first_shown = has_text(first) && first_on;
     const bool second_shown = has_text(second) && second_on;
     if (s.show_archive && (st.current.member || first_shown || second_shown)) {
         std::string archive;
-        if (st.current.member && st.current.container)
-            archive = std::string(st.current.container->name) + "." + st.current.container->ext;
+        if (st.current.member && st.current.container) {
+            const FileRecord& a = *st.current.container;
+            if (long_names && a.long_name)
+                archive = host_text_cp437(a.long_name);
+            else
+                archive = std::string(a.name) + "." + a.ext;
+        }
         lines += append_field(e, archive.c_str(), s.archive_delimiter, true, false, true,
                               s.archive_width, lines);
     }
+    if (long_names && f.long_name)
+        lines += append_field(e, host_text_cp437(f.long_name).c_str(), kNoDelimiter, true, false,
+                              true, 0, lines);
     if (first_shown || second_shown)
         lines += append_field(e, first, s.first_text_delimiter, first_on, s.texts_on_new_line, true,
                               s.text_width, lines);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
+#include "core/glob_match.h"
 #include "core/names.h"
 #include "core/settings.h"
 #include "indexing/archive_frame.h"
@@ -19,6 +20,7 @@ struct Subject {
     const char* disk_name;
     const char* path;
     const FileRecord* container;
+    const char* long_path;  // of the container's subdirectory; null when none
 };
 
 bool has_text(const char* t) {
@@ -30,9 +32,15 @@ bool not_below(const char* field, const char* text) {
     return std::strcmp(field ? field : "", text ? text : "") >= 0;
 }
 
-bool spec_matches(const SpecEntry* list, const FileRecord& f) {
-    for (const SpecEntry* e = list; e; e = e->next)
+// A name list entry fits the 8.3 name and extension, or, with long_names, the
+// whole pattern as typed fits the name as the medium spells it.
+bool spec_matches(const SpecEntry* list, const FileRecord& f, bool long_names) {
+    for (const SpecEntry* e = list; e; e = e->next) {
         if (match_name(e->name, f.name) && match_name(e->ext, f.ext)) return true;
+        if (long_names && f.long_name && e->whole[0] && !spec_deleted(*e) &&
+            glob_match(e->whole, f.long_name))
+            return true;
+    }
     return false;
 }
 
@@ -50,10 +58,14 @@ bool is_archive_or_member(const FileRecord& f) {
     return false;
 }
 
-bool search_matches(const SearchString* list, const FileRecord& f) {
+// The search strings look into the name, extension, comment and category, and
+// into the long name and the long path where the record has them.
+bool search_matches(const SearchString* list, const Subject& x) {
+    const FileRecord& f = x.file;
     for (const SearchString* s = list; s; s = s->next)
         if (match_name(s->text, f.name) || match_name(s->text, f.ext) ||
-            match_name(s->text, f.comment) || match_name(s->text, f.category))
+            match_name(s->text, f.comment) || match_name(s->text, f.category) ||
+            match_name(s->text, f.long_name) || match_name(s->text, x.long_path))
             return true;
     return false;
 }
@@ -67,9 +79,9 @@ bool passes(int option, const Subject& x) {
     const FileRecord& f = x.file;
     switch (option) {
         case 1:
-            return spec_matches(s.spec_list, f);
+            return spec_matches(s.spec_list, f, true);
         case -1:
-            return !spec_matches(s.reject_spec_list, f);
+            return !spec_matches(s.reject_spec_list, f, true);
         case 2:
             if (s.backup_mode && f.disk_number() != s.backup_disk) return true;
             return match_name(s.subdir_pattern, x.path);
@@ -112,7 +124,7 @@ bool passes(int option, const Subject& x) {
         case 12:
             return s.min_size <= f.size && f.size <= s.max_size;
         case 13:
-            return !spec_matches(settings().exceptions, f);
+            return !spec_matches(settings().exceptions, f, false);
         case 14:
             return !f.is_member();
         case 15:
@@ -121,7 +133,7 @@ bool passes(int option, const Subject& x) {
             return x.container && match_name(s.archive_name, x.container->name) &&
                    match_name(s.archive_ext, x.container->ext);
         case 17:
-            return search_matches(s.search_list, f);
+            return search_matches(s.search_list, x);
         default:
             return true;  // 0 and 18 have no test of their own
     }
@@ -141,8 +153,13 @@ bool file_matches(uint32_t file_index) {
     if (file_index >= c.file_count) return false;
     const FileRecord& f = c.file_table[file_index];
     const DiskRecord* disk = disk_of(f);
-    Subject x{file_index, f, disk ? disk->name : nullptr, container_path(file_index),
-              container_of(file_index)};
+    const FileRecord* container = container_of(file_index);
+    Subject x{file_index,
+              f,
+              disk ? disk->name : nullptr,
+              container ? subdir_path(container->parent) : nullptr,
+              container,
+              container ? subdir_long_path(container->parent) : nullptr};
     const SelectionCriteria& s = selection_criteria();
     for (int i = 0; i < s.option_count; ++i)
         if (!passes(s.options[i], x)) return false;

@@ -147,6 +147,37 @@ TEST_F(ConfigTest, ShorterAndLongerFlagSectionsLoad) {
     EXPECT_EQ(settings().archive_switch[0], 1);  // the 45th byte was skipped, not read as a switch
 }
 
+// "Show Long names" follows the 44 flags inside their section, and only while it
+// is on: a reader of the 44 skips it up to the zero byte, and a file saved with
+// it off is the file of the 44 flags.
+TEST_F(ConfigTest, ShowLongNamesFollowsTheFlagsOnlyWhileOn) {
+    settings().bios_ax = 4321;
+    ASSERT_TRUE(write_configuration_file(path()));
+    const std::string off = test::read_bytes(path());
+    settings().show_long_names = 1;
+    ASSERT_TRUE(write_configuration_file(path()));
+    const std::string on = test::read_bytes(path());
+    const size_t flags = 13 + 26;
+    EXPECT_EQ(on, off.substr(0, flags + 44) + "Y" + off.substr(flags + 44));
+
+    reset_settings();
+    ASSERT_EQ(load(path()), 0);
+    EXPECT_EQ(settings().show_long_names, 1);
+    EXPECT_EQ(settings().bios_ax, 4321);  // every later section read where it lies
+    EXPECT_EQ(settings().archive_switch[0], 1);
+
+    test::write_bytes(path(), off);
+    ASSERT_EQ(load(path()), 0);
+    EXPECT_EQ(settings().show_long_names, 0);  // absent means off
+    EXPECT_EQ(settings().bios_ax, 4321);
+
+    // Beyond it, flags this program does not know are skipped as before.
+    test::write_bytes(path(), with_flag_count(off, 47));
+    ASSERT_EQ(load(path()), 0);
+    EXPECT_EQ(settings().show_long_names, 1);  // the 45th byte, 'Y'
+    EXPECT_EQ(settings().bios_ax, 4321);
+}
+
 // A file with only the sixteen switches of the original table (as earlier
 // versions wrote it) loads: today's formats keep their defaults, and every later
 // section is read where it lies.
