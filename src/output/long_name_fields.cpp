@@ -12,7 +12,7 @@ bool long_names_shown() {
 
 const char* container_long_path(uint32_t file_index) {
     if (file_index >= catalog().file_count) return nullptr;
-    const FileRecord* c = container_of(static_cast<uint16_t>(file_index));
+    const FileRecord* c = container_of(file_index);
     return c ? subdir_long_path(c->parent) : nullptr;
 }
 
@@ -20,13 +20,13 @@ std::string listed_path(uint32_t file_index) {
     const char* path = long_names_shown() ? container_long_path(file_index) : nullptr;
     if (path) return host_text_cp437(path);
     if (file_index >= catalog().file_count) return "";
-    const char* short_path = container_path(static_cast<uint16_t>(file_index));
+    const char* short_path = container_path(file_index);
     return short_path ? short_path : "";
 }
 
 std::string export_long_name(uint32_t file_index) {
     if (file_index >= catalog().file_count) return "";
-    const FileRecord& f = file_at(static_cast<uint16_t>(file_index));
+    const FileRecord& f = file_at(file_index);
     if (is_id_entry(f)) return "";
     if (f.long_name) return host_text_utf8(f.long_name);
     std::string name = cp437_text_utf8(f.name);
@@ -37,7 +37,7 @@ std::string export_long_name(uint32_t file_index) {
 std::string export_long_path(uint32_t file_index) {
     if (const char* path = container_long_path(file_index)) return host_text_utf8(path);
     if (file_index >= catalog().file_count) return "";
-    return cp437_text_utf8(container_path(static_cast<uint16_t>(file_index)));
+    return cp437_text_utf8(container_path(file_index));
 }
 
 }  // namespace tv

@@ -49,9 +49,9 @@ void give_long_names() {
 }
 
 void drop_long_names() {
-    for (int i = 0; i < catalog().file_count; ++i) {
-        mem::release(file_at(static_cast<uint16_t>(i)).long_name);
-        file_at(static_cast<uint16_t>(i)).long_name = nullptr;
+    for (uint32_t i = 0; i < catalog().file_count; ++i) {
+        mem::release(file_at(i).long_name);
+        file_at(i).long_name = nullptr;
     }
     mem::release(catalog().subdir_long_paths[1]);
     catalog().subdir_long_paths[1] = nullptr;
