@@ -208,7 +208,8 @@ void reset_settings();
 void set_drive_letter(int which, char letter);
 
 // The start-up defaults applied before the configuration file is read: size limits
-// from the free memory, the output defaults, the exception list COMMAND.COM, the
+// from the free memory (a million files in TALLYVOL/Extended when more than 512 MB
+// are free), the output defaults, the exception list COMMAND.COM, the
 // drive strings; everything else keeps its value.
 void apply_setting_defaults();
 

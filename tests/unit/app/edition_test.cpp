@@ -75,6 +75,29 @@ TEST_F(EditionTest, TheBannerNamesTheEdition) {
     EXPECT_FALSE(screen_has("Standard version"));
 }
 
+TEST_F(EditionTest, TheExtendedEditionStartsWithRoomForTodaysDisks) {
+    struct Case {
+        bool extended;
+        int64_t budget;
+        uint32_t files, subdirs, disks;
+    } cases[] = {
+        {false, int64_t{1} << 30, 3000, 600, 300},
+        {true, int64_t{1} << 30, 1000000, 100000, 10000},
+        {true, int64_t{256} << 20, 3000, 600, 300},  // little memory: the usual defaults
+    };
+    for (const Case& c : cases) {
+        program().extended_edition = c.extended;
+        mem::set_budget(mem::used_bytes() + c.budget);
+        apply_setting_defaults();
+        EXPECT_EQ(settings().max_files, c.files);
+        EXPECT_EQ(settings().max_subdirs, c.subdirs);
+        EXPECT_EQ(settings().max_disks, c.disks);
+        EXPECT_EQ(size_limits(kLimitsApply), 0);
+        EXPECT_EQ(catalog().max_files, c.files);
+    }
+    mem::set_budget(mem::default_budget());
+}
+
 TEST(MemAvailable, TheHostsFigureIsRead) {
     struct Case {
         const char* text;
