@@ -40,6 +40,15 @@ std::string catalog_fault() {
             return fault("a file in a subdirectory of another disk", i);
         }
     }
+    // Free slots hold no long name: the next record or subdirectory written
+    // there would otherwise come with a name that is not its own.
+    for (unsigned i = c.file_count; i < c.max_files; ++i)
+        if (c.file_table[i].long_name) return fault("a long name in a free file slot", i);
+    if (c.subdir_long_paths) {
+        if (c.subdir_long_paths[0]) return fault("a long path of Root", 0);
+        for (unsigned s = c.subdir_count; s < c.max_subdirs; ++s)
+            if (c.subdir_long_paths[s]) return fault("a long path in a free subdirectory slot", s);
+    }
     return "";
 }
 

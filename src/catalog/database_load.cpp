@@ -4,6 +4,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/database.h"
+#include "catalog/database_long_names.h"
 #include "catalog/db_format.h"
 #include "console/disk_errors.h"
 #include "console/prompts.h"
@@ -100,6 +101,7 @@ Outcome read_subdirs(Load& L) {
         if (!path) return Outcome::OutOfMemory;
         c.subdir_disks[i] = static_cast<uint32_t>(L.D0 + number);
         c.subdir_paths[i] = path;
+        if (c.subdir_long_paths) c.subdir_long_paths[i] = nullptr;
         L.ns = i;
         if (i == 0) L.root_read = true;
     }
@@ -212,12 +214,17 @@ void roll_back(Load& L) {
     for (int64_t i = keep; i <= L.ns; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
+        if (c.subdir_long_paths) {
+            mem::release(c.subdir_long_paths[i]);
+            c.subdir_long_paths[i] = nullptr;
+        }
     }
     for (int64_t i = L.F0; i <= L.nf && i < c.max_files; ++i) {
         FileRecord& r = c.file_table[i];
         mem::release(r.comment);
         mem::release(r.category);
-        r.comment = r.category = nullptr;
+        mem::release(r.long_name);
+        r.comment = r.category = r.long_name = nullptr;
     }
     c.subdir_count = static_cast<uint32_t>(keep);
     c.disk_count = static_cast<uint32_t>(L.D0);
@@ -336,6 +343,9 @@ bool load_file(const std::string& name, bool merging) {
         return false;
     }
 
+    load_long_names(*L.file, {merging, static_cast<uint32_t>(L.S0), static_cast<uint32_t>(L.F0),
+                              static_cast<uint32_t>(L.S - L.S0 + (merging ? 1 : 0)),
+                              static_cast<uint32_t>(L.F - L.F0)});
     c.disk_count = static_cast<uint32_t>(L.D);
     c.subdir_count = static_cast<uint32_t>(L.S);
     c.file_count = static_cast<uint32_t>(L.F);

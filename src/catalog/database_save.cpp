@@ -5,6 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/database.h"
+#include "catalog/database_long_names.h"
 #include "catalog/db_format.h"
 #include "catalog/maintenance.h"
 #include "console/disk_errors.h"
@@ -91,6 +92,7 @@ bool write_catalog(platform::File& f, bool extended) {
         if (f.write(block, size) != size) return false;
         if (!write_text_field(f, r.comment) || !write_text_field(f, r.category)) return false;
     }
+    if (!save_long_names(f)) return false;
     return f.flush() && !f.error();
 }
 

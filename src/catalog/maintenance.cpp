@@ -35,6 +35,7 @@ void remove_files_of(uint32_t b) {
         if (d == b) {
             mem::release(f.comment);
             mem::release(f.category);
+            mem::release(f.long_name);
             ++removed;
             last_removed = i;
             continue;
@@ -109,20 +110,26 @@ void remove_subdirs_of(uint32_t b) {
     }
     const bool one_block = last_removed - first_removed + 1 == removed;
     uint32_t* map = one_block ? nullptr : subdir_map(b);
+    // The long paths, where the table exists, move with the paths.
+    char** long_paths = c.subdir_long_paths;
     uint32_t gone = 0;
     for (uint32_t j = 1; j < old_count; ++j) {
         uint32_t d = c.subdir_disks[j];
         char* path = c.subdir_paths[j];
+        char* long_path = long_paths ? long_paths[j] : nullptr;
         if (d == b) {
             mem::release(path);
+            mem::release(long_path);
             ++gone;
             continue;
         }
         c.subdir_disks[j - gone] = d > b ? static_cast<uint32_t>(d - 1) : d;
         c.subdir_paths[j - gone] = path;
+        if (long_paths) long_paths[j - gone] = long_path;
     }
     for (uint32_t j = static_cast<uint32_t>(old_count - removed); j < old_count; ++j) {
         c.subdir_paths[j] = nullptr;
+        if (long_paths) long_paths[j] = nullptr;
         c.subdir_disks[j] = 0;
     }
     c.subdir_count = static_cast<uint32_t>(old_count - removed);

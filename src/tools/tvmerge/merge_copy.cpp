@@ -8,6 +8,7 @@
 #include "tools/common/grow_table.h"
 #include "tools/common/tool_console.h"
 #include "tools/tvmerge/merge_job.h"
+#include "tools/tvmerge/merge_long_names.h"
 
 namespace tv::tools {
 namespace {
@@ -42,6 +43,7 @@ class Merger {
         if (!copy_files(0, 0, 0, 0) ||
             !copy_files(1, a.disks, a.files, a.subdirs > 0 ? a.subdirs - 1 : 0))
             return failed();
+        if (!copy_merged_long_names(job_)) return write_failed();
         for (MergeInput& in : job_.in) in.file->close();
         if (!job_.out->close()) {
             say_and_wait("Error closing output file " + job_.out_name);

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "tools/common/tool_console.h"
 #include "tools/tvsplit/split_job.h"
+#include "tools/tvsplit/split_long_names.h"
 
 namespace tv::tools {
 namespace {
@@ -67,6 +68,8 @@ class Splitter {
         Fault f = copy_disks();
         if (f == Fault::None) f = copy_subdirs();
         if (f == Fault::None) f = copy_files();
+        if (f == Fault::None && !copy_split_long_names(job_, subdir_map_, file_map_, fault_out_))
+            f = Fault::Write;
         return f;
     }
 
@@ -98,6 +101,7 @@ class Splitter {
             SplitDisk& s = job_.disks[disk];
             ++s.subdirs;
             if (!out_[s.mark]->write_subdir(s.number, path)) return write_fault(s.mark);
+            subdir_map_.note(i, s.mark, counts_[s.mark].subdirs);
             ++counts_[s.mark].subdirs;
         }
         // Subdirectory entries are grouped by disk in ascending order, so those
@@ -128,6 +132,7 @@ class Splitter {
             uint32_t away = r.is_member() ? went[1 - k] : r.parent != 0 ? s.subdirs_away : 0;
             if (r.parent >= away) r.parent -= away;
             if (!out_[k]->write_record(r, comment_, category_)) return write_fault(k);
+            file_map_.note(i, static_cast<uint8_t>(k), went[k]);
             ++went[k];
         }
         counts_[0].files = went[0];
@@ -158,6 +163,7 @@ class Splitter {
     std::unique_ptr<RecordWriter> out_[2];
     Counts counts_[2];
     TextField comment_, category_;
+    RunMap subdir_map_, file_map_;  // where each record went, for the long names
     int fault_out_ = 0;
 };
 

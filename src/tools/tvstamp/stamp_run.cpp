@@ -11,6 +11,7 @@
 #include "tools/common/output_check.h"
 #include "tools/common/tool_names.h"
 #include "tools/tvstamp/id_insertion.h"
+#include "tools/tvstamp/stamp_long_names.h"
 #include "tools/tvstamp/tvstamp.h"
 
 namespace tv::tools {
@@ -84,6 +85,7 @@ Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
         if (!w.write_subdir(disk, path)) return Copy::WriteError;
     }
     IdInsertion ids;
+    RunMap moved;  // each record's number in the output, for the long names
     StreamFile r;
     TextField comment, category;
     for (uint32_t i = 0; i < h.files; ++i) {
@@ -97,8 +99,10 @@ Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
         if (before.disk_entry && !insert(0)) return Copy::WriteError;
         if (before.subdir_entry && !insert(r.parent)) return Copy::WriteError;
         if (!w.write_record(r, comment, category)) return Copy::WriteError;
+        moved.note(i, 0, i + ids.inserted());
     }
     inserted = ids.inserted();
+    if (!copy_stamped_long_names(*s.in, h, s.in_name, moved, *s.out)) return Copy::WriteError;
     return Copy::Ok;
 }
 

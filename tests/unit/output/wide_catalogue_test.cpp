@@ -1,6 +1,6 @@
 // A catalogue past 65,535 files and subdirectories, the size only the Extended
 // edition holds: every index stays whole through selection, sorting, the
-// listing, and the extended file saved and loaded again.
+// listing, and the extended file saved and loaded again, long names included.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -127,6 +127,9 @@ TEST_F(WideCatalogueTest, EveryFileSortsByNameAndTheListingShowsTheFarSubdirecto
 TEST_F(WideCatalogueTest, TheExtendedFileKeepsEveryIndexAndSavesAgainByteForByte) {
     const std::string path = dir.file("WIDE.DIR");
     ASSERT_FALSE(catalog_fits_standard());
+    // Long names past 65,535 ride along in the section after the records.
+    file_at(kFiles - 1).long_name = mem::copy_text("The last member.doc");
+    catalog().subdir_long_paths[kSubdirs - 1] = mem::copy_text("\\Directory 66000");
     {
         auto f = platform::open_file(path, platform::OpenMode::Write);
         ASSERT_TRUE(f && write_catalog(*f, true) && f->close());
@@ -138,6 +141,8 @@ TEST_F(WideCatalogueTest, TheExtendedFileKeepsEveryIndexAndSavesAgainByteForByte
     ASSERT_EQ(c.subdir_count, kSubdirs);
     EXPECT_EQ(c.disk_table[1].files, kArchive - kWideFirst);
     EXPECT_STREQ(c.subdir_paths[kSubdirs - 1], "\\D66000");
+    EXPECT_STREQ(subdir_long_path(kSubdirs - 1), "\\Directory 66000");
+    EXPECT_STREQ(c.file_table[kFiles - 1].long_name, "The last member.doc");
     for (uint32_t i = 0; i < kFiles; ++i) {
         const FileRecord& f = c.file_table[i];
         char name[16];

@@ -5,6 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/config_file.h"
+#include "catalog/long_name_section.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "indexing/diskadd.h"
@@ -69,7 +70,22 @@ Dump read_dump(const std::string& path) {
         if (field.present) r.category = std::string(field.data, field.length);
         d.files.push_back(r);
     }
-    EXPECT_EQ(f->getc(), -1) << path << ": bytes after the last record";
+    d.subdir_long_paths.resize(d.subdirs.size());
+    if (f->tell() < f->size()) {
+        LongNameReader section(*f, d.header.subdirs, d.header.files);
+        EXPECT_EQ(section.start(), LongNameReader::Start::Present)
+            << path << ": bytes after the last record";
+        LongNameEntry e;
+        LongNameReader::Next next;
+        while ((next = section.next(e)) == LongNameReader::Next::Entry) {
+            if (e.kind == LongNameKind::Subdir)
+                d.subdir_long_paths[e.number] = e.name;
+            else
+                d.files[e.number].long_name = e.name;
+        }
+        EXPECT_EQ(next, LongNameReader::Next::End) << path << ": " << section.damage();
+    }
+    EXPECT_EQ(f->getc(), -1) << path << ": bytes after the end";
     return d;
 }
 
@@ -87,7 +103,16 @@ void write_dump(const std::string& path, const Dump& d, bool standard) {
         for (const auto* text : {&r.comment, &r.category})
             ok = ok && (*text ? w.write_text((*text)->data(), (*text)->size()) : w.write_blank());
     }
-    ASSERT_TRUE(ok && f->close());
+    LongNameWriter section(*f);
+    for (size_t i = 0; i < d.subdir_long_paths.size(); ++i)
+        if (const auto& p = d.subdir_long_paths[i])
+            ok = ok &&
+                 section.add(LongNameKind::Subdir, static_cast<uint32_t>(i), p->data(), p->size());
+    for (size_t i = 0; i < d.files.size(); ++i)
+        if (const auto& n = d.files[i].long_name)
+            ok = ok &&
+                 section.add(LongNameKind::File, static_cast<uint32_t>(i), n->data(), n->size());
+    ASSERT_TRUE(ok && section.finish() && f->close());
 }
 
 std::vector<std::string> resolved(const Dump& d) {
@@ -102,6 +127,9 @@ std::vector<std::string> resolved(const Dump& d) {
             line += " \\";
         else
             line += r.parent < d.subdirs.size() ? " " + d.subdirs[r.parent].second : " ?dir";
+        if (!r.is_member() && r.parent < d.subdir_long_paths.size() &&
+            d.subdir_long_paths[r.parent])
+            line += " [" + *d.subdir_long_paths[r.parent] + "]";
         if (!r.is_member() && r.parent != 0 && r.parent < d.subdirs.size() &&
             d.subdirs[r.parent].first != disk)
             line += " (subdirectory of another disk)";
@@ -109,8 +137,10 @@ std::vector<std::string> resolved(const Dump& d) {
         std::snprintf(fixed, sizeof fixed, " %02X%02X %02X%02X %02X%02X%02X%02X", r.head[14],
                       r.head[13], r.head[16], r.head[15], r.head[20], r.head[19], r.head[18],
                       r.head[17]);
-        lines.push_back(line + " " + record_name(r) + fixed + " " + field_text(f.comment) + " " +
-                        field_text(f.category));
+        line += " " + record_name(r) + fixed + " " + field_text(f.comment) + " " +
+                field_text(f.category);
+        if (f.long_name) line += " [" + *f.long_name + "]";
+        lines.push_back(line);
     }
     return lines;
 }
@@ -130,6 +160,36 @@ std::vector<std::string> disk_names(const Dump& d) {
     std::vector<std::string> names;
     for (const auto& disk : d.disks) names.push_back(trimmed(disk.name));
     return names;
+}
+
+std::map<std::string, std::vector<std::string>> subdirs_by_disk(const Dump& d) {
+    std::map<std::string, std::vector<std::string>> m;
+    for (const auto& disk : d.disks) m[trimmed(disk.name)];
+    for (size_t i = 1; i < d.subdirs.size(); ++i) {
+        const auto& [disk, path] = d.subdirs[i];
+        std::string line = path;
+        if (i < d.subdir_long_paths.size() && d.subdir_long_paths[i])
+            line += " [" + *d.subdir_long_paths[i] + "]";
+        m[disk < d.disks.size() ? trimmed(d.disks[disk].name) : "?disk"].push_back(line);
+    }
+    return m;
+}
+
+void give_long_names(Dump& d) {
+    d.subdir_long_paths.assign(d.subdirs.size(), std::nullopt);
+    for (size_t i = 1; i < d.subdirs.size(); ++i)
+        d.subdir_long_paths[i] = d.subdirs[i].second + " spelt long #" + std::to_string(i);
+    for (size_t i = 0; i < d.files.size(); ++i) {
+        const tools::StreamFile& r = d.files[i].r;
+        if (i % 3 == 2 || (r.name_is("", "ID") && !r.is_member())) continue;
+        d.files[i].long_name = "Long " + record_name(r) + " #" + std::to_string(i);
+    }
+}
+
+Dump without_long_names(Dump d) {
+    d.subdir_long_paths.assign(d.subdirs.size(), std::nullopt);
+    for (DumpFile& f : d.files) f.long_name.reset();
+    return d;
 }
 
 void ToolsTest::TearDown() {

@@ -20,21 +20,26 @@ namespace tv::test {
 struct DumpFile {
     tools::StreamFile r;
     std::optional<std::string> comment, category;
+    std::optional<std::string> long_name;  // from the long-name section
 };
 struct Dump {
     tools::DbHeader header;
     std::vector<tools::StreamDisk> disks;
     std::vector<std::pair<uint32_t, std::string>> subdirs;
+    std::vector<std::optional<std::string>> subdir_long_paths;  // one per subdirectory
     std::vector<DumpFile> files;
 };
-// Reads a whole database file; a failed read fails the test.
+// Reads a whole database file, its long-name section included; a failed read, a
+// damaged section or bytes after the end fail the test.
 Dump read_dump(const std::string& path);
+// Writes it back, with a long-name section when any long name is set.
 void write_dump(const std::string& path, const Dump& d, bool standard);
 
 // One line per file record with every number resolved: the disk's name, the
 // subdirectory's path (a member: "in" and its archive's name), the record's
-// name, size, date and time, comment and category.  Renumbering that keeps every
-// link gives the same lines.
+// name, size, date and time, comment and category, and the long name and long
+// path where there are any.  Renumbering that keeps every link gives the same
+// lines.
 std::vector<std::string> resolved(const Dump& d);
 // The resolved lines of each disk, by disk name.
 std::map<std::string, std::vector<std::string>> by_disk(const Dump& d);
@@ -42,6 +47,15 @@ std::map<std::string, std::vector<std::string>> by_disk(const Dump& d);
 std::vector<std::string> lines_of_disk(const Dump& d, const std::string& disk);
 // The disk names, blanks removed.
 std::vector<std::string> disk_names(const Dump& d);
+// "path [long path]" of each subdirectory entry but Root, by disk name.
+std::map<std::string, std::vector<std::string>> subdirs_by_disk(const Dump& d);
+
+// Gives two of every three records (not .ID entries) and every subdirectory
+// entry but Root a long name made of its name and its index here, so that a
+// name that lands on another record shows in the resolved lines.
+void give_long_names(Dump& d);
+// The same database without any long name.
+Dump without_long_names(Dump d);
 
 struct ToolResult {
     int status = 0;
