@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
+#include "catalog/long_names.h"
 #include "catalog/maintenance.h"
 #include "console/disk_errors.h"
 #include "console/prompts.h"
@@ -61,11 +62,16 @@ void IndexRun::discard_new_records() {
         FileRecord& f = c.file_table[i];
         mem::release(f.comment);
         mem::release(f.category);
+        mem::release(f.long_name);
         f = FileRecord{};
     }
     for (uint32_t i = start_subdirs_; i < c.subdir_count; ++i) {
         mem::release(c.subdir_paths[i]);
         c.subdir_paths[i] = nullptr;
+        if (c.subdir_long_paths) {
+            mem::release(c.subdir_long_paths[i]);
+            c.subdir_long_paths[i] = nullptr;
+        }
     }
     c.file_count = start_files_;
     c.subdir_count = start_subdirs_;
@@ -98,9 +104,13 @@ bool IndexRun::add_starting_directory() {
     c.subdir_paths[c.subdir_count] = path;
     c.subdir_disks[c.subdir_count] = c.disk_count;
     uint32_t index = c.subdir_count;
-    if (add_subdir()) {
+    spelt_start_ = spelt_start_path(working_path_);
+    const bool spelt = set_subdir_long_path(index, spelt_start_.c_str());
+    if (!spelt || add_subdir()) {
         mem::release(path);
         c.subdir_paths[c.subdir_count] = nullptr;
+        set_subdir_long_path(index, nullptr);
+        if (!spelt) show_message(kGarbaged, 0);
         return false;
     }
     walk_state().current_subdir = index;
@@ -133,7 +143,8 @@ bool IndexRun::walk_disk() {
         if (!listing) discard_new_records();
         return false;
     }
-    if (!critical_error()) tvlifl(walk_root_.c_str(), mode_, false);
+    const char* long_root = settings().start_path[2] ? spelt_start_.c_str() : nullptr;
+    if (!critical_error()) tvlifl(walk_root_.c_str(), mode_, false, long_root);
     if (critical_error()) {
         if (listing) {
             report_disk_error(kReportOnly, disk_at(catalog().disk_count));

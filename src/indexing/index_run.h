@@ -52,6 +52,7 @@ class IndexRun {
     char letter_ = 'A';
     std::string working_path_;  // "X:" and the starting directory
     std::string walk_root_;     // the working path and a backslash
+    std::string spelt_start_;   // the starting directory as the medium spells it
     std::string drive_root_;    // "X:\\"
     platform::DiskSpace space_;
     HeapBlock label_;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "indexing/walk/filedirx.h"
+#include "platform/dos_files.h"
 #include "platform/dos_path.h"
 
 namespace tv {
@@ -34,6 +36,31 @@ void normalise_start_path(char* setting) {
 
 bool start_path_is_plain(const char* path) {
     return !std::strpbrk(path, "*?");
+}
+
+std::string spelt_start_path(const std::string& working_path) {
+    std::string spelt;
+    std::string dos_prefix = working_path.substr(0, 2);
+    size_t at = 2;
+    while (at < working_path.size()) {
+        size_t end = working_path.find('\\', at + 1);
+        if (end == std::string::npos) end = working_path.size();
+        const std::string component = working_path.substr(at + 1, end - at - 1);
+        const std::string spec = dos_prefix + "\\" + component;
+        EntryList found;
+        find_entries(spec.c_str(), found, 16);
+        std::string name = component;
+        for (const platform::FoundEntry& e : found) {
+            if ((e.attrib & platform::kAttrDirectory) && !e.long_name.empty()) {
+                name = e.long_name;
+                break;
+            }
+        }
+        spelt += "\\" + name;
+        dos_prefix = spec;
+        at = end;
+    }
+    return spelt;
 }
 
 }  // namespace tv

@@ -42,6 +42,10 @@ struct FoundEntry {
     uint16_t time = 0;  // DOS packed time
     uint16_t date = 0;  // DOS packed date (before 1980: 1 January 1980, 00:00)
     uint32_t size = 0;  // above 4294967295: 4294967295
+    // The name as the medium spells it (the host's bytes, a VFAT long name or an
+    // ISO image's Joliet or Rock Ridge name in UTF-8) when that is not the DOS
+    // name; empty otherwise.
+    std::string long_name;
 };
 
 // Find first / find next.  The specification is a directory followed by a name

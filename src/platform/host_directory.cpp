@@ -129,6 +129,7 @@ FoundEntry dos_entry(const std::string& path, std::string_view name, std::string
     e.date = stamp.date;
     e.time = stamp.time;
     e.size = S_ISDIR(st.st_mode) ? 0 : dos_size(st.st_size);
+    if (name != dos_name) e.long_name = name;
     return e;
 }
 

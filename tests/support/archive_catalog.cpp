@@ -49,7 +49,8 @@ void archive_catalog_restart() {
         FileRecord& f = file_at(i);
         mem::release(f.comment);
         mem::release(f.category);
-        f.comment = f.category = nullptr;
+        mem::release(f.long_name);
+        f.comment = f.category = f.long_name = nullptr;
     }
     c.file_count = kArchiveIndex + 1;
     c.limit_reached = false;

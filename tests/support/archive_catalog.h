@@ -35,7 +35,8 @@ constexpr uint32_t kArchiveIndex = 1;
 // Allocates the tables (max_files records) and commits the .ID entry and the
 // archive's record.
 void archive_catalog(const char* archive_name, uint32_t max_files = 1000);
-// Back to the archive's record alone: members and comments dropped, limit cleared.
+// Back to the archive's record alone: members, comments and long names dropped,
+// limit cleared.
 void archive_catalog_restart();
 void archive_catalog_release();
 // The records after the archive's, each checked to be one of its members.

@@ -175,6 +175,8 @@ void fat_cross_check(const std::string& image, const std::string& mtools_image) 
             std::string path = dir.empty() ? o.name : dir + "\\" + o.name;
             SCOPED_TRACE(path);
             EXPECT_EQ(upper(from_cp850(o.name)), t.name);
+            // mdir shows the long name, or the name in the case its flags give.
+            EXPECT_EQ(o.long_name.empty() ? from_cp850(o.name) : o.long_name, t.display);
             EXPECT_EQ((o.attrib & kAttrDirectory) != 0, t.directory);
             EXPECT_EQ(o.size, t.size);
             EXPECT_EQ(o.date, t.date);

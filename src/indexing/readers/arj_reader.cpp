@@ -120,9 +120,9 @@ bool read_entry(platform::File& f, const ArchiveJob& job, const uint8_t (&first)
     if (first[kFlags] & kContinuedFlag) return true;
     FileRecord& member = new_member(job);
     if (!f.seek(le16(first + kEntryNamePosition), SEEK_CUR)) return true;
-    char text[kMaxText + 1];
-    size_t n = read_text(f, text);
-    set_member_name(member, text, n, "", true);
+    char name[kMaxText + 1];
+    const size_t name_length = read_text(f, name);
+    set_member_name(member, name, name_length, "", true);
     if (first[kHostOs] == kHostUnix) {
         unix_to_dos(le32(first + kTime), member.date, member.time);
     } else {
@@ -131,8 +131,13 @@ bool read_entry(platform::File& f, const ArchiveJob& job, const uint8_t (&first)
     }
     member.size = le32(first + kSize);
     if (settings().extract_comments) {
-        n = read_text(f, text);
+        char text[kMaxText + 1];
+        const size_t n = read_text(f, text);
         if (n > 0 && set_comment_text(text, member, n)) return out_of_memory();
+    }
+    if (!set_member_long_name(member, name, name_length, "/\\")) {
+        release_comment(member);
+        return out_of_memory();
     }
     return commit_member();
 }

@@ -22,6 +22,7 @@
 #include <limits>
 #include <string>
 
+#include "console/prompts.h"
 #include "indexing/archive_frame.h"
 #include "indexing/readers/reader_common.h"
 
@@ -158,11 +159,17 @@ MemberInfo member_info(archive_entry* entry) {
     return m;
 }
 
-// Records one member; false when the run must stop (the table refused it).
+// Records one member; false when the run must stop (the table refused it, or
+// memory ran out for its long name).
 bool record_member(const ArchiveJob& job, const MemberInfo& m) {
     FileRecord& r = new_member(job);
-    // The 8.3 fields; the long name itself stays in m.long_name.
-    if (!m.is_directory) set_member_name(r, m.long_name.c_str(), m.long_name.size(), "", true);
+    if (!m.is_directory) {
+        set_member_name(r, m.long_name.c_str(), m.long_name.size(), "", true);
+        if (!set_member_long_name(r, m.long_name.c_str(), m.long_name.size(), "")) {
+            show_message("Out of memory in library_members", 0);
+            return false;
+        }
+    }
     r.size = m.size;
     r.date = m.date;
     r.time = m.time;

@@ -26,6 +26,7 @@
 #include <cstdio>
 
 #include "catalog/catalog.h"
+#include "console/prompts.h"
 #include "console/screen.h"
 #include "indexing/readers/le_fields.h"
 #include "indexing/readers/reader_common.h"
@@ -132,6 +133,10 @@ void lzh_members(platform::File& f, const ArchiveJob& job) {
         }
         FileRecord& member = new_member(job);
         set_member_name(member, m.name, m.name_length, kSeparators, true);
+        if (!set_member_long_name(member, m.name, m.name_length, kSeparators)) {
+            show_message("Out of memory in lzhadd", 0);
+            return;
+        }
         if (level == 2) {
             unix_to_dos(le32(base + kTimeStamp), member.date, member.time);
         } else {

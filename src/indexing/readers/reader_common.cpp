@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "catalog/long_names.h"
 #include "console/screen.h"
 #include "core/names.h"
 #include "indexing/plain_text.h"
@@ -82,12 +83,27 @@ void set_member_name(FileRecord& r, const char* stored, size_t len, std::string_
     split_name_ext(text, r.name, r.ext);
 }
 
+bool set_member_long_name(FileRecord& r, const char* stored, size_t len,
+                          std::string_view separators) {
+    len = strnlen(stored, len);
+    size_t start = 0;
+    for (size_t i = 0; i < len; ++i)
+        if (separators.find(stored[i]) != std::string_view::npos) start = i + 1;
+    return set_long_name(r, stored + start, len - start);
+}
+
+void release_comment(FileRecord& r) {
+    mem::release(r.comment);
+    r.comment = nullptr;
+}
+
 bool commit_member() {
     Catalog& c = catalog();
     if (add_file() == 0) return true;
     FileRecord& refused = file_at(c.file_count);
     mem::release(refused.comment);
-    refused.comment = nullptr;
+    mem::release(refused.long_name);
+    refused.comment = refused.long_name = nullptr;
     return false;
 }
 

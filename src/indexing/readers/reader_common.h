@@ -61,8 +61,16 @@ FileRecord& new_member(const ArchiveJob& job);
 // asked, split into 8 + 3 characters.
 void set_member_name(FileRecord& r, const char* stored, size_t len, std::string_view separators,
                      bool upper);
+// The member's long name: the stored path of at most len bytes (it ends earlier
+// at a NUL) after the last of the separators, its bytes as stored, kept when it
+// differs from the member's 8.3 fields (set_long_name).  False when memory ran out.
+bool set_member_long_name(FileRecord& r, const char* stored, size_t len,
+                          std::string_view separators);
+// Releases the comment of a member that will not be committed.
+void release_comment(FileRecord& r);
 // add_file for the member in slot file_count.  False when the table refused it
-// (limit_reached is set); the refused member's comment is released with it.
+// (limit_reached is set); the refused member's comment and long name are
+// released with it.
 bool commit_member();
 
 // DOS date and time of a UNIX time stamp, taken as UTC; stamps before 1 January

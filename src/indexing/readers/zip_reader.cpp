@@ -230,6 +230,10 @@ bool ZipReader::read_member(const uint8_t (&header)[kCentralSize]) {
             }
             if (set_comment_text(comment, member, comment_read)) return out_of_memory();
         }
+        if (!set_member_long_name(member, name, name_length, "/\\")) {
+            release_comment(member);
+            return out_of_memory();
+        }
         if (!commit_member()) return false;
     }
     r = skip(comment_length - comment_read);

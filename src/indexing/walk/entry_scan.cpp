@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
+#include "catalog/long_names.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -43,6 +44,7 @@ Recorded record_file(const platform::FoundEntry& e, const char* search_spec) {
     f = FileRecord{};
     split_name_ext(e.name, f.name, f.ext);
     if (is_id_entry(f)) return Recorded::Next;  // a damaged entry named ".ID" is no disk comment
+    if (!set_long_name(f, e.long_name.data(), e.long_name.size())) return Recorded::OutOfMemory;
     f.date = e.date;
     f.time = e.time;
     f.size = e.size;
@@ -50,11 +52,16 @@ Recorded record_file(const platform::FoundEntry& e, const char* search_spec) {
     f.disk = c.disk_count;
     if (s.auto_category && s.auto_category_text[0]) {
         f.category = mem::copy_text(s.auto_category_text);
-        if (!f.category) return Recorded::OutOfMemory;
+        if (!f.category) {
+            mem::release(f.long_name);
+            f.long_name = nullptr;
+            return Recorded::OutOfMemory;
+        }
     }
     if (add_file()) {
         mem::release(f.category);  // the record was dropped
-        f.category = nullptr;
+        mem::release(f.long_name);
+        f.category = f.long_name = nullptr;
         return Recorded::Stop;
     }
     if (memory_almost_out()) return Recorded::Stop;
@@ -115,7 +122,7 @@ bool find_entries(const char* search_spec, EntryList& out, size_t most) {
 }
 
 HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
-                       const EntryList* entries) {
+                       const EntryList* entries, std::vector<std::string>* long_names) {
     Settings& s = settings();
     Catalog& c = catalog();
     const bool listing = mode == IndexMode::Listing;
@@ -143,7 +150,9 @@ HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
         clean_name(e.name);
         if (gathers_names) {
             // A name that cleaning emptied would end the list, and cannot be entered.
-            if (e.name[0] && !answer.append(e.name)) return out_of_memory();
+            if (!e.name[0]) continue;
+            if (!answer.append(e.name)) return out_of_memory();
+            if (long_names) long_names->push_back(std::move(e.long_name));
             continue;
         }
         if (s.ignore_backed_up && !(e.attrib & platform::kAttrArchive)) continue;

@@ -13,6 +13,7 @@
 // Null means memory ran out ("Out of memory in filedirx").
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "indexing/heap_block.h"
@@ -35,8 +36,11 @@ using EntryList = std::vector<platform::FoundEntry>;
 bool find_entries(const char* search_spec, EntryList& out, size_t most);
 
 // The files, directories and names scans: see filedirx.  With entries, the scan
-// takes them instead of searching the directory again.
+// takes them instead of searching the directory again.  With long_names, a name
+// list's scan appends the long name of each name it lists (empty when none), in
+// the list's order.
 HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
-                       const EntryList* entries = nullptr);
+                       const EntryList* entries = nullptr,
+                       std::vector<std::string>* long_names = nullptr);
 
 }  // namespace tv

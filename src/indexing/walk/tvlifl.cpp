@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/long_names.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "core/settings.h"
@@ -49,9 +52,21 @@ void report_too_long(const char* path, const char* name) {
     newline(kToScreen);
 }
 
-// The subdirectory entry of the directory at child ("A:\\GAMES"), and its .ID
-// entry.  False ends this level of the walk.
-bool record_subdir(const char* child) {
+// Releases the paths of the subdirectory slot at subdir_count (an entry that was
+// not committed).
+void drop_subdir_slot() {
+    Catalog& c = catalog();
+    mem::release(c.subdir_paths[c.subdir_count]);
+    c.subdir_paths[c.subdir_count] = nullptr;
+    if (c.subdir_long_paths) {
+        mem::release(c.subdir_long_paths[c.subdir_count]);
+        c.subdir_long_paths[c.subdir_count] = nullptr;
+    }
+}
+
+// The subdirectory entry of the directory at child ("A:\\GAMES"), with its long
+// path, and its .ID entry.  False ends this level of the walk.
+bool record_subdir(const char* child, const std::string& long_path) {
     Catalog& c = catalog();
     Settings& s = settings();
     char* path = mem::copy_text(child + 2);
@@ -62,9 +77,13 @@ bool record_subdir(const char* child) {
     c.subdir_paths[c.subdir_count] = path;
     c.subdir_disks[c.subdir_count] = c.disk_count;
     uint32_t index = c.subdir_count;
+    if (!set_subdir_long_path(index, long_path.c_str())) {
+        drop_subdir_slot();
+        out_of_memory();
+        return false;
+    }
     if (add_subdir()) {
-        mem::release(path);  // the entry was dropped
-        c.subdir_paths[c.subdir_count] = nullptr;
+        drop_subdir_slot();  // the entry was dropped
         return false;
     }
     walk_state().current_subdir = index;
@@ -87,7 +106,11 @@ bool record_subdir(const char* child) {
     return true;
 }
 
-void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& guard) {
+// path is the DOS path of the directory ("A:\\GAMES\\"); long_path its path as
+// the medium spells it, in the form of a subdirectory entry ("\\Games", "" for
+// the drive's root).
+void walk(const char* path, const std::string& long_path, IndexMode mode, bool directories_only,
+          WalkGuard& guard) {
     Catalog& c = catalog();
     if (c.limit_reached) return;
     HeapBlock search_spec(static_cast<char*>(mem::alloc(kPathBuffer)));
@@ -115,11 +138,13 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
         }
     }
 
-    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, held);
+    std::vector<std::string> long_names;
+    HeapBlock dirs = scan_entries(search_spec.get(), ScanDirs, mode, held, &long_names);
     entries = EntryList();
     if (!dirs) return out_of_memory();
     const size_t path_len = std::strlen(path);
-    for (const char* name = dirs.get(); *name && !c.limit_reached; name = next_name(name)) {
+    size_t n = 0;
+    for (const char* name = dirs.get(); *name && !c.limit_reached; name = next_name(name), ++n) {
         if (!is_component(name)) continue;
         if (path_len + std::strlen(name) > kMaxSubdirPath + 2) {
             report_too_long(path, name);
@@ -135,21 +160,32 @@ void walk(const char* path, IndexMode mode, bool directories_only, WalkGuard& gu
             platform::record_critical_error(platform::kGeneralFailure);
             continue;
         }
-        if (!listing && !record_subdir(child.get())) return;
+        std::string child_long = long_path + "\\";
+        child_long += n < long_names.size() && !long_names[n].empty()
+                          ? std::string_view(long_names[n])
+                          : std::string_view(name);
+        if (!listing && !record_subdir(child.get(), child_long)) return;
         std::strcat(child.get(), "\\");
         if (listing && platform::abort_requested()) return;
         guard.enter(visit);
-        walk(child.get(), mode, directories_only, guard);
+        walk(child.get(), child_long, mode, directories_only, guard);
         guard.leave();
     }
 }
 
 }  // namespace
 
-void tvlifl(const char* path, IndexMode mode, bool directories_only) {
+void tvlifl(const char* path, IndexMode mode, bool directories_only, const char* long_root) {
     WalkGuard guard;
     guard.enter(guard.visit(path));
-    walk(path, mode, directories_only, guard);
+    std::string long_path;
+    if (long_root) {
+        long_path = long_root;
+    } else if (std::strlen(path) > 2) {
+        long_path = path + 2;
+        if (long_path.back() == '\\') long_path.pop_back();
+    }
+    walk(path, long_path, mode, directories_only, guard);
 }
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 
 #include "platform/critical_error.h"
 #include "platform/fat/fat_file_reader.h"
+#include "platform/fat/fat_long_name.h"
 #include "platform/fat/fat_space.h"
 #include "platform/fat/fat_table.h"
 
@@ -63,11 +64,20 @@ bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
     if (!resolve(dir, found) || !found.is_directory) return false;
     std::vector<DirSlot> slots;
     if (!read_directory(*fs_, found.cluster, slots)) return false;
+    LongNameRun long_name;
     for (const DirSlot& slot : slots) {
-        if (slot_kind(slot.raw) != SlotKind::Entry) continue;
+        const SlotKind kind = slot_kind(slot.raw);
+        if (kind == SlotKind::LongName) long_name.add(slot.raw);
+        if (kind != SlotKind::Entry) {
+            if (kind != SlotKind::LongName) long_name.reset();
+            continue;
+        }
         DirEntry e = decode_entry(slot.raw, fs_->layout.type);
         FoundEntry f;
         dos_name(e.name11, f.name);
+        f.long_name = long_name.take(slot.raw);
+        if (f.long_name.empty()) f.long_name = case_flag_name(slot.raw, f.name);
+        if (f.long_name == f.name) f.long_name.clear();
         f.attrib = e.attrib;
         f.time = e.time;
         f.date = e.date;

@@ -153,8 +153,9 @@ bool IsoVolume::read_directory(uint32_t lsn, uint32_t bytes, Directory& out) {
     for (size_t i : order) sorted.push_back(out.entries[i].long_name);
     std::vector<std::string> dos = assign_short_names(sorted);
     for (size_t k = 0; k < order.size(); ++k) {
-        FoundEntry& f = out.entries[order[k]].found;
-        std::strncpy(f.name, dos[k].c_str(), sizeof f.name - 1);
+        IsoEntry& e = out.entries[order[k]];
+        std::strncpy(e.found.name, dos[k].c_str(), sizeof e.found.name - 1);
+        if (e.long_name != e.found.name) e.found.long_name = e.long_name;
     }
     std::erase_if(out.entries, [](const IsoEntry& e) { return e.found.name[0] == '\0'; });
     return true;
