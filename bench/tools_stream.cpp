@@ -4,10 +4,13 @@
 // each run at two sizes (only disk records are held, so it must not grow with the
 // number of file records: both sizes have the same 1000 disks).  The ratios are
 // cat's time over the program's, by the clock and by processor time (user and
-// system), which a busy machine disturbs less; best of five runs each.
+// system), which a busy machine disturbs less; best of five runs each.  The
+// summary rows give the program's processor time over cat's (at most 2: at
+// least half of cat's throughput) and the peak memory at the larger size over
+// the smaller (the same).
 //
-//   bench_tools_stream           100,000 and 500,000 records (quick)
-//   bench_tools_stream --full    1,000,000 and 5,000,000 records
+//   bench_tools_stream           1,000,000 and 5,000,000 records
+//   bench_tools_stream --quick   100,000 and 500,000 records
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "bench/support/db_generator.h"
 #include "platform/script_input.h"
 #include "platform/terminal/plain_terminal.h"
@@ -100,8 +104,15 @@ Measure best(const std::function<Measure()>& f) {
     return b;
 }
 
+struct Row {
+    std::string what;
+    uint32_t records;
+    Measure cat, tool;
+};
+
 void report(const char* what, uint32_t records, uintmax_t bytes, const Measure& cat,
-            const Measure& t) {
+            const Measure& t, std::vector<Row>& rows) {
+    rows.push_back({what, records, cat, t});
     std::printf("%-20s %9u %11ju %7.3f %7.3f %6.2f %7.3f %7.3f %6.2f %8ld %s\n", what, records,
                 bytes, cat.seconds, t.seconds, cat.seconds / t.seconds, cat.cpu, t.cpu,
                 cat.cpu / t.cpu, t.peak_kb, t.status == 0 ? "" : "FAILED");
@@ -110,13 +121,14 @@ void report(const char* what, uint32_t records, uintmax_t bytes, const Measure& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
+    bool full = !(argc > 1 && std::strcmp(argv[1], "--quick") == 0);
     std::string dir =
         std::filesystem::temp_directory_path() / ("tvbench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string cnf = dir + "/NO.CNF";
     std::printf("%-20s %9s %11s %7s %7s %6s %7s %7s %6s %8s\n", "run", "records", "bytes", "cat s",
                 "tool s", "ratio", "cat cpu", "tool cpu", "ratio", "peak KB");
+    std::vector<Row> rows;
     const uint32_t per_disk_dirs = full ? 98 : 9;  // plain files per directory, 10 directories
     for (uint32_t scale : {1u, 5u}) {
         // 1000 disks at both sizes; the records per disk grow fivefold.
@@ -142,7 +154,7 @@ int main(int argc, char** argv) {
             std::filesystem::remove(dir + "/OUT.DIR");
             return tool(tools::run_tvmerge, {cnf, a, b, dir + "/OUT.DIR", "", ""}, {});
         });
-        report("tvmerge two halves", records, size_of(a) + size_of(b), cat, t);
+        report("tvmerge two halves", records, size_of(a) + size_of(b), cat, t, rows);
 
         cat = best([&] { return cat_into({in}, copy); });
         std::string marks(g.disks / 2, ' ');  // every other disk on the screen's order
@@ -152,7 +164,7 @@ int main(int argc, char** argv) {
             return tool(tools::run_tvsplit, {cnf, in, dir + "/ONE.DIR", dir + "/TWO.DIR"},
                         {"", "", "", marks + "W"});
         });
-        report("tvsplit in two", records, size_of(in), cat, t);
+        report("tvsplit in two", records, size_of(in), cat, t, rows);
 
         bench::GeneratedShape bare = g;
         bare.id_entries = false;
@@ -163,8 +175,24 @@ int main(int argc, char** argv) {
             std::filesystem::remove(dir + "/ID-ADDED.DIR");
             return tool(tools::run_tvstamp, {cnf, without}, {""});
         });
-        report("tvstamp", bare.files(), size_of(without), cat, t);
+        report("tvstamp", bare.files(), size_of(without), cat, t, rows);
     }
     std::filesystem::remove_all(dir);
+    // Three works at two sizes: rows[i] and rows[i + 3] are the same work.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        char work[96];
+        std::snprintf(work, sizeof work, "%s, %.1fM records, cpu vs cat", r.what.c_str(),
+                      r.records / 1e6);
+        bench::summary_row(work, r.tool.cpu * 1e3, r.cat.cpu * 1e3, "ms", 2.0);
+    }
+    for (size_t i = 0; i + 3 < rows.size(); ++i) {
+        char work[96];
+        std::snprintf(work, sizeof work, "%s peak memory, %.1fM vs %.1fM records",
+                      rows[i].what.c_str(), rows[i + 3].records / 1e6, rows[i].records / 1e6);
+        // Pages are counted in kilobytes; a few of them either way are the same.
+        bench::summary_row(work, static_cast<double>(rows[i + 3].tool.peak_kb),
+                           static_cast<double>(rows[i].tool.peak_kb), "KB", 1.05);
+    }
     return 0;
 }

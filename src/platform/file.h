@@ -38,11 +38,16 @@ class FileBackend {
     virtual bool close() = 0;
 };
 
+// The buffer is large enough that streaming a big database costs few system
+// calls (on DOS the loader made do with 2048 bytes; the host has room).
+constexpr size_t kFileBuffer = 64 * 1024;
+// For a file copied whole from end to end (the companion programs' inputs and
+// outputs): fewer, larger system calls, and still within the processor's cache.
+constexpr size_t kStreamBuffer = 1024 * 1024;
+
 class File {
   public:
-    // The buffer is large enough that streaming a big database costs few system
-    // calls (on DOS the loader made do with 2048 bytes; the host has room).
-    explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = 64 * 1024);
+    explicit File(std::unique_ptr<FileBackend> backend, size_t buffer_size = kFileBuffer);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -143,7 +148,8 @@ class File {
 
 // Opens a file by name; null when it cannot be opened.  A write to a read-only
 // file system records the "Write protect" critical error (critical_error.h).
-std::unique_ptr<File> open_file(std::string_view name, OpenMode mode);
+std::unique_ptr<File> open_file(std::string_view name, OpenMode mode,
+                                size_t buffer_size = kFileBuffer);
 // What a name stands for before it is written.  Only a regular file (or a
 // symbolic link to one) is a file the program may replace; a device, a FIFO, a
 // socket, a directory or a dangling link is something else and is never written.

@@ -136,7 +136,7 @@ bool rename_host_path(const std::string& from, const std::string& to) {
     return false;
 }
 
-std::unique_ptr<File> open_file(std::string_view name, OpenMode mode) {
+std::unique_ptr<File> open_file(std::string_view name, OpenMode mode, size_t buffer_size) {
     if (has_nul(name)) return nullptr;
     std::unique_ptr<FileBackend> backend;
     if (auto dp = split_drive_path(name)) {
@@ -145,7 +145,7 @@ std::unique_ptr<File> open_file(std::string_view name, OpenMode mode) {
         backend = open_host_backend(resolve_host_path(name), mode);
     }
     if (!backend) return nullptr;
-    return std::make_unique<File>(std::move(backend));
+    return std::make_unique<File>(std::move(backend), buffer_size);
 }
 
 std::optional<std::string> host_path_of(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,8 @@ struct Region {
     char* base;
     size_t capacity, used = 0;
     size_t live = 0;
-    bool open = true;  // the arena still carves from it
+    size_t populated = 0;  // the bytes from base whose pages are already there
+    bool open = true;      // the arena still carves from it
     Region *previous = nullptr, *next = nullptr;
 };
 
@@ -49,14 +51,40 @@ size_t region_size = 0;
 int arenas = 0;
 
 constexpr size_t kMinRegion = size_t{1} << 20;
+// Regions this large are laid on huge-page boundaries and offered to the kernel
+// as huge pages: a load that fills a few megabytes of texts then takes a few
+// page faults instead of one per 4 KB page, which was a third of its time.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// size bytes of fresh zeroed memory; a large region starts on a huge-page boundary.
+char* map_region(size_t size) {
+    if (size < kHugePage) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+    }
+    // Mapped with a huge page to spare, then trimmed to the aligned part.
+    size_t span = size + kHugePage;
+    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* start = static_cast<char*>(p);
+    uintptr_t at = reinterpret_cast<uintptr_t>(start);
+    size_t head = (kHugePage - at % kHugePage) % kHugePage;
+    if (head) munmap(start, head);
+    if (kHugePage - head) munmap(start + head + size, kHugePage - head);
+#ifdef MADV_HUGEPAGE
+    madvise(start + head, size, MADV_HUGEPAGE);  // a hint: refused, it is small pages
+#endif
+    return start + head;
+}
 
 Region* new_region(size_t at_least) {
     size_t size = std::max(region_size, at_least);
-    size = (size + kMinRegion - 1) / kMinRegion * kMinRegion;
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
+    size_t unit = size >= kHugePage ? kHugePage : kMinRegion;
+    size = (size + unit - 1) / unit * unit;
+    char* p = map_region(size);
+    if (!p) return nullptr;
 
-    auto* r = new Region{static_cast<char*>(p), size};
+    auto* r = new Region{p, size};
     r->next = first_region;
     if (first_region) first_region->previous = r;
     first_region = r;
@@ -68,6 +96,19 @@ void free_region(Region* r) {
     (r->previous ? r->previous->next : first_region) = r->next;
     if (r->next) r->next->previous = r->previous;
     delete r;
+}
+
+constexpr size_t kPopulateStep = size_t{1} << 20;
+
+// Makes the pages of the next step of a region ahead of the texts, in one call
+// rather than one page fault per 4 KB page (the faults were a third of a load).
+// Where the host cannot, the pages come by faults as before.
+void populate(Region& r) {
+    size_t end = std::min(r.capacity, (r.used + kPopulateStep) / kPopulateStep * kPopulateStep);
+#ifdef MADV_POPULATE_WRITE
+    madvise(r.base + r.populated, end - r.populated, MADV_POPULATE_WRITE);
+#endif
+    r.populated = end;
 }
 
 // n bytes and a header from the carving region, or null when no region can be had.
@@ -84,6 +125,7 @@ Header* carve(size_t n) {
     }
     auto* h = reinterpret_cast<Header*>(carving->base + carving->used);
     carving->used += need;
+    if (carving->used > carving->populated) populate(*carving);
 
     ++carving->live;
     h->region = carving;
@@ -204,7 +246,12 @@ void* resize(void* p, size_t n) {
 }
 
 char* copy_text(const char* text) {
-    return copy_text(text, text ? std::strlen(text) : 0);
+    size_t len = text ? std::strlen(text) : 0;
+    char* p = take_text(len + 1);
+    if (!p) return nullptr;
+    if (len) std::memcpy(p, text, len);
+    p[len] = '\0';
+    return p;
 }
 
 char* copy_text(const char* text, size_t n) {

@@ -8,6 +8,8 @@ namespace tv::platform {
 namespace {
 
 volatile std::sig_atomic_t abort_flag = 0;
+struct sigaction before_break_hook {};
+bool break_hook_installed = false;
 std::atomic<void (*)()> exit_restore{nullptr};
 std::atomic<void (*)()> stop_hook{nullptr};
 std::atomic<void (*)()> continue_hook{nullptr};
@@ -88,7 +90,16 @@ void install_break_hook() {
     action.sa_handler = on_break;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a wait for a key wakes up and sees the flag
-    sigaction(SIGINT, &action, nullptr);
+    struct sigaction before {};
+    sigaction(SIGINT, &action, &before);
+    if (!break_hook_installed) before_break_hook = before;
+    break_hook_installed = true;
+}
+
+void remove_break_hook() {
+    if (!break_hook_installed) return;
+    sigaction(SIGINT, &before_break_hook, nullptr);
+    break_hook_installed = false;
 }
 
 void set_exit_restore(void (*restore)()) {

@@ -11,6 +11,9 @@ void clear_abort();
 
 // Installs the Ctrl-Break hook: SIGINT sets the abort flag and the program goes on.
 void install_break_hook();
+// Gives SIGINT back the action it had before install_break_hook() (the companion
+// programs hold the hook only while they copy).
+void remove_break_hook();
 
 // Registers what puts the terminal back as the program found it.  Every signal
 // whose default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,

@@ -1,11 +1,18 @@
 // The companion programs as they are run: in a real terminal (the marking screen
 // of TVSPLIT), and from a script, with standard input a file and standard
 // output a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "bench/support/db_generator.h"
 #include "catalog_fixture.h"
@@ -177,6 +184,142 @@ TEST(TvsplitScreen, MarksSortsPagesAndWrites) {
     ASSERT_TRUE(r.read_disk(d));
     EXPECT_STREQ(d.name, "DISK144    ");
     EXPECT_EQ(header_of(dir.file("ONE.DIR")).disks, 198u);
+}
+
+// A database fed to a program through a named pipe: the first part at once, the
+// rest only when release() is called, so that the program is known to be in the
+// middle of its copy meanwhile.  A reader that went away ends the feeding.
+class PipeFeeder {
+  public:
+    PipeFeeder(const std::string& fifo, std::string bytes, size_t first)
+        : fifo_(fifo), bytes_(std::move(bytes)), first_(first) {
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        ::signal(SIGPIPE, SIG_IGN);
+        thread_ = std::thread([this, fifo] {
+            int fd = ::open(fifo.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            bool ok = !stop_ && put(fd, 0, first_);
+            while (ok && !released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (ok && !stop_) put(fd, first_, bytes_.size());
+            ::close(fd);
+        });
+    }
+    ~PipeFeeder() {
+        stop_ = true;
+        released_ = true;
+        // A program that never opened the pipe leaves the feeder waiting in open().
+        int unblock = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+        thread_.join();
+        if (unblock >= 0) ::close(unblock);
+    }
+    void release() { released_ = true; }
+
+  private:
+    bool put(int fd, size_t from, size_t to) {
+        while (from < to) {
+            ssize_t n = ::write(fd, bytes_.data() + from, to - from);
+            if (n <= 0) return false;
+            from += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    std::string fifo_, bytes_;
+    size_t first_;
+    std::atomic<bool> released_{false}, stop_{false};
+    std::thread thread_;
+};
+
+// 200,000 records in 100 disks, extended and without .ID entries: far more than
+// the copy reads between two looks at the keyboard.
+std::string long_database(const test::TempDir& dir) {
+    bench::GeneratedShape g;
+    g.disks = 100;
+    g.subdirs_per_disk = 9;
+    g.files_per_dir = 200;
+    g.id_entries = false;
+    EXPECT_TRUE(bench::write_generated(dir.file("LONG.DIR"), g));
+    return test::read_bytes(dir.file("LONG.DIR"));
+}
+
+bool wait_for_text(const std::string& file, const std::string& text) {
+    for (int i = 0; i < 800; ++i, ::usleep(10 * 1000))
+        if (test::read_bytes(file).find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The output of an interrupted copy: the header and what was copied before the
+// interruption, less than the whole.
+void expect_partial(const std::string& path, size_t whole) {
+    std::string out = test::read_bytes(path);
+    EXPECT_EQ(out.rfind("TVEXTEND\n5.26\n", 0), 0u) << path;
+    EXPECT_LT(out.size(), whole) << path;
+}
+
+TEST(ToolsInterrupted, SigintStopsTheCopyOfAScriptedRun) {
+    test::TempDir dir;
+    std::string db = long_database(dir);
+    PipeFeeder feed(dir.file("IN.DIR"), db, 64 * 1024);
+    test::write_bytes(dir.file("script.txt"), "\n");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) _exit(126);
+        int in = ::open("script.txt", O_RDONLY);
+        int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        std::string program = program_path("tvstamp");
+        ::execl(program.c_str(), program.c_str(), "NO.CNF", "IN.DIR", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    bool writing = wait_for_text(dir.file("out.txt"), "Writing to ");
+    ::kill(pid, SIGINT);
+    feed.release();
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    ASSERT_TRUE(writing) << test::read_bytes(dir.file("out.txt"));
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::string out = test::read_bytes(dir.file("out.txt"));
+    EXPECT_NE(out.find("Aborting, output file " + dir.file("ID-ADDED.DIR") + " is incomplete"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("** Done **"), std::string::npos) << out;
+    expect_partial(dir.file("ID-ADDED.DIR"), db.size());
+}
+
+TEST(ToolsInterrupted, CtrlCInTheTerminalStopsTheSplit) {
+    test::TempDir dir;
+    std::string db = long_database(dir);
+    PipeFeeder feed(dir.file("IN.DIR"), db, 64 * 1024);
+    SessionOptions o;
+    o.cwd = dir.path();
+    TmuxSession s(program_path("tvsplit"), {"NO.CNF", "IN.DIR", "ONE.DIR", "TWO.DIR"}, o);
+    ASSERT_TRUE(s.wait_for("NO.CNF not found.")) << s.screen();
+    s.keys("Space");
+    ASSERT_TRUE(s.wait_for("Enter/edit input database file name or ESC:")) << s.screen();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("output database number 1")) << s.screen();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("output database number 2")) << s.screen();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("W - write")) << s.screen();
+    s.keys("Space w");
+    ASSERT_TRUE(s.wait_for("Writing...")) << s.screen();
+    s.keys("C-c");
+    feed.release();
+    ASSERT_TRUE(s.wait_for("are incomplete")) << s.screen();
+    // The message wraps at the screen's edge after the first name.
+    EXPECT_NE(s.screen().find("Aborting, output files " + dir.file("ONE.DIR") + " and "),
+              std::string::npos)
+        << s.screen();
+    EXPECT_NE(s.screen().find("TWO.DIR are incomplete"), std::string::npos) << s.screen();
+    s.keys("Space");  // the message waits for a key
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(status)) << s.screen();
+    EXPECT_EQ(status, 1);
+    for (const char* out : {"ONE.DIR", "TWO.DIR"}) expect_partial(dir.file(out), db.size());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ bool same_as_another(const std::string& out, std::initializer_list<const std::st
 
 std::unique_ptr<platform::File> create_output(const std::string& name) {
     if (platform::file_kind(name) == platform::FileKind::Other) return nullptr;
-    return platform::open_file(name, platform::OpenMode::Write);
+    return platform::open_file(name, platform::OpenMode::Write, platform::kStreamBuffer);
 }
 
 }  // namespace tv::tools

@@ -21,15 +21,6 @@ void put32(uint8_t* p, uint32_t v) {
     put16(p + 2, v >> 16);
 }
 
-// A standard word widened: bit 15 becomes the member flag.
-uint32_t widen(uint16_t w) {
-    return (w & 0x7FFFu) | ((w & 0x8000u) ? kMemberFlag : 0u);
-}
-// And back: bits 14-0 and the flag in bit 15.
-uint16_t narrow(uint32_t v) {
-    return static_cast<uint16_t>((v & 0x7FFFu) | ((v & kMemberFlag) ? 0x8000u : 0u));
-}
-
 }  // namespace
 
 bool StreamFile::name_is(const char* name, const char* ext) const {
@@ -117,69 +108,12 @@ bool RecordReader::read_subdir(uint32_t& disk, char* path, size_t capacity) {
     return read_line(path, capacity, len);
 }
 
-void RecordReader::decode_file(const uint8_t* b, StreamFile& r) const {
-    std::memcpy(r.head, b, 21);
-    if (standard_) {
-        r.disk = widen(get16(b + 21));
-        r.parent = get16(b + 23);
-    } else {
-        r.disk = get32(b + 21);
-        r.parent = get32(b + 25);
-    }
-}
-
 bool RecordReader::read_file(StreamFile& r) {
     uint8_t b[kExtendedFileBlock];
     size_t size = standard_ ? kFileBlock : kExtendedFileBlock;
     if (f_.read(b, size) != size) return false;
     decode_file(b, r);
     return true;
-}
-
-namespace {
-
-// A field at p[at] when it ends within the available bytes and its line within
-// the capacity; false otherwise (the caller then reads it the long way).
-inline bool field_in_buffer(const char* p, size_t available, size_t& at, TextField& field,
-                            size_t capacity) {
-    if (at >= available) return false;
-    if (p[at] == ' ') {
-        field.present = false;
-        field.length = 0;
-        field.data = "";
-        ++at;
-        return true;
-    }
-    size_t start = at + 1;
-    size_t room = std::min(available - start, std::min(capacity, TextField::kMaxCapacity));
-    const void* lf = std::memchr(p + start, '\n', room);
-    if (!lf) return false;
-    size_t length = static_cast<size_t>(static_cast<const char*>(lf) - (p + start));
-    field.present = true;
-    field.length = length;
-    field.data = p + start;
-    at = start + length + 1;
-    return true;
-}
-
-}  // namespace
-
-bool RecordReader::read_record(StreamFile& r, TextField& comment, size_t comment_capacity,
-                               TextField& category, size_t category_capacity) {
-    size_t fixed = standard_ ? kFileBlock : kExtendedFileBlock;
-    size_t available = 0;
-    // Room for the fixed part and two short fields; longer records come in pieces.
-    const char* p = f_.peek(fixed + 160, available);
-    size_t at = fixed;
-    if (p && available >= fixed + 2 &&
-        field_in_buffer(p, available, at, comment, comment_capacity) &&
-        field_in_buffer(p, available, at, category, category_capacity)) {
-        decode_file(reinterpret_cast<const uint8_t*>(p), r);
-        f_.skip(at);
-        return true;
-    }
-    return read_file(r) && read_field(comment, comment_capacity) &&
-           read_field(category, category_capacity);
 }
 
 bool RecordReader::read_field(TextField& field, size_t capacity) {
@@ -236,42 +170,10 @@ bool RecordWriter::write_subdir(uint32_t disk, const char* path) {
     return put(disk) && write_text_line(path, f_) == 0;
 }
 
-size_t RecordWriter::encode_file(const StreamFile& r, uint8_t* b) const {
-    std::memcpy(b, r.head, 21);
-    if (standard_) {
-        put16(b + 21, narrow(r.disk));
-        put16(b + 23, r.parent);
-        return kFileBlock;
-    }
-    put32(b + 21, r.disk);
-    put32(b + 25, r.parent);
-    return kExtendedFileBlock;
-}
-
 bool RecordWriter::write_file(const StreamFile& r) {
     uint8_t b[kExtendedFileBlock];
     size_t size = encode_file(r, b);
     return f_.write(b, size) == size;
-}
-
-bool RecordWriter::write_record(const StreamFile& r, const TextField& comment,
-                                const TextField& category) {
-    size_t most = kExtendedFileBlock + 2 * 2 + comment.length + category.length;
-    auto* b = reinterpret_cast<uint8_t*>(f_.reserve(most));
-    if (!b) return false;
-    size_t n = encode_file(r, b);
-    for (const TextField* field : {&comment, &category}) {
-        if (!field->present) {
-            b[n++] = ' ';
-            continue;
-        }
-        b[n++] = 'C';
-        std::memcpy(b + n, field->data, field->length);
-        n += field->length;
-        b[n++] = '\n';
-    }
-    f_.commit(n);
-    return true;
 }
 
 bool RecordWriter::write_text(const char* text, size_t length) {

@@ -5,6 +5,7 @@
 
 #include "console/prompts.h"
 #include "output/sorting/sort_entries.h"
+#include "tools/common/copy_break.h"
 #include "tools/common/grow_table.h"
 #include "tools/common/tool_console.h"
 #include "tools/tvmerge/merge_job.h"
@@ -22,7 +23,7 @@ constexpr size_t kCategoryCapacity = 65;
 constexpr size_t kPathCapacity = 255;
 
 struct Failure {
-    bool read = false;
+    enum Kind { Read, Write, Abort } kind = Write;
     std::string name;
 };
 
@@ -56,11 +57,16 @@ class Merger {
 
   private:
     bool read_failed(const MergeInput& in) {
-        failure_ = {true, in.name};
+        failure_ = {Failure::Read, in.name};
         return false;
     }
     bool write_error() {
-        failure_ = {false, job_.out_name};
+        failure_ = {Failure::Write, job_.out_name};
+        return false;
+    }
+    // Ctrl-C: the output stays as far as it was written.
+    bool aborted() {
+        failure_ = {Failure::Abort, job_.out_name};
         return false;
     }
     int write_failed() {
@@ -68,8 +74,11 @@ class Merger {
         return failed();
     }
     int failed() {
-        std::string text = failure_.read ? "Error reading input file " + failure_.name
-                                         : "Error writing output file " + failure_.name;
+        std::string text = failure_.kind == Failure::Read
+                               ? "Error reading input file " + failure_.name
+                           : failure_.kind == Failure::Write
+                               ? "Error writing output file " + failure_.name
+                               : "Aborting, output file " + failure_.name + " is incomplete";
         say_and_wait(text);
         last_words(text);
         job_.out->close();
@@ -116,6 +125,7 @@ class Merger {
         char path[kPathCapacity + 1];
         uint32_t disk = 0;
         for (uint32_t i = 0; i < in.header.subdirs; ++i) {
+            if (break_.interrupted()) return aborted();
             if (!in.reader->read_subdir(disk, path, kPathCapacity)) return read_failed(in);
             if (k == 1 && i == 0) continue;  // the second input's Root
             if (!out_.write_subdir(disk + disk_offset, path)) return write_error();
@@ -128,6 +138,7 @@ class Merger {
         const std::optional<std::string>& common = in.common_category;
         StreamFile r;
         for (uint32_t i = 0; i < in.header.files; ++i) {
+            if (break_.interrupted()) return aborted();
             if (!in.reader->read_record(r, comment_, kCommentCapacity, category_,
                                         kCategoryCapacity))
                 return read_failed(in);
@@ -146,6 +157,7 @@ class Merger {
         return true;
     }
 
+    CopyBreak break_;
     MergeJob& job_;
     RecordWriter out_;
     GrowTable<NameSlot> names_;

@@ -61,7 +61,7 @@ Step open_input(MergeInput& in, bool given, const char* prompt) {
         if (!in.name.empty()) break;
         say("Need a file name!");
     }
-    in.file = platform::open_file(in.name, platform::OpenMode::Read);
+    in.file = platform::open_file(in.name, platform::OpenMode::Read, platform::kStreamBuffer);
     if (!in.file) {
         say_and_wait("Can't open file " + in.name);
         return Step::Fail;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "console/screen.h"
+#include "tools/common/copy_break.h"
 #include "tools/common/tool_console.h"
 #include "tools/tvsplit/split_job.h"
 #include "tools/tvsplit/split_long_names.h"
@@ -15,7 +16,7 @@ constexpr size_t kCommentCapacity = 1024;
 constexpr size_t kCategoryCapacity = 1024;
 constexpr size_t kPathCapacity = 255;
 
-enum class Fault { None, Read, Write, Seek, Close };
+enum class Fault { None, Read, Write, Seek, Close, Abort };
 
 class Splitter {
   public:
@@ -44,6 +45,10 @@ class Splitter {
                 break;
             case Fault::Seek:
                 text = "\nError positioning to patch number of files\n";
+                break;
+            case Fault::Abort:
+                text = "\nAborting, output files " + job_.out_name[0] + " and " + job_.out_name[1] +
+                       " are incomplete\n";
                 break;
             default:
                 text = "\nError closing output file " + job_.out_name[fault_out_] + "\n";
@@ -90,6 +95,7 @@ class Splitter {
         uint32_t disk = 0;
         const uint32_t n = job_.header.subdirs;
         for (uint32_t i = 0; i < n; ++i) {
+            if (break_.interrupted()) return Fault::Abort;
             if (!job_.reader->read_subdir(disk, path, kPathCapacity)) return Fault::Read;
             if (i == 0) {
                 // Root goes to both outputs.
@@ -120,6 +126,7 @@ class Splitter {
         StreamFile r;
         uint32_t went[2] = {0, 0};  // file records so far that went to output k
         for (uint32_t i = 0; i < job_.header.files; ++i) {
+            if (break_.interrupted()) return Fault::Abort;
             if (!job_.reader->read_record(r, comment_, kCommentCapacity, category_,
                                           kCategoryCapacity))
                 return Fault::Read;
@@ -159,6 +166,7 @@ class Splitter {
         uint32_t disks = 0, subdirs = 1, files = 0;  // Root in both
     };
 
+    CopyBreak break_;
     SplitJob& job_;
     std::unique_ptr<RecordWriter> out_[2];
     Counts counts_[2];

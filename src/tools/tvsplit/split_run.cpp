@@ -95,7 +95,7 @@ int run_tvsplit(const std::vector<std::string>& args, const ToolRun& run) {
     if (command_aborted()) return leave();
     newline(kToScreen);
     job.in_name = p.database_name;
-    job.in = platform::open_file(job.in_name, platform::OpenMode::Read);
+    job.in = platform::open_file(job.in_name, platform::OpenMode::Read, platform::kStreamBuffer);
     if (!job.in) return fail("Can't open file\n");
     job.reader = std::make_unique<RecordReader>(*job.in);
     switch (job.reader->read_header(job.header)) {

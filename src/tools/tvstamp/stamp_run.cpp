@@ -8,6 +8,7 @@
 #include "core/file_names.h"
 #include "core/program.h"
 #include "platform/file.h"
+#include "tools/common/copy_break.h"
 #include "tools/common/output_check.h"
 #include "tools/common/tool_names.h"
 #include "tools/tvstamp/id_insertion.h"
@@ -68,9 +69,9 @@ bool count_insertions(Stamp& s, IdInsertion& counted) {
     return s.in->seek(s.sections_at, SEEK_SET);
 }
 
-enum class Copy { Ok, ReadError, WriteError };
+enum class Copy { Ok, ReadError, WriteError, Aborted };
 
-Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
+Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w, CopyBreak& ctrl_c) {
     const DbHeader& h = s.header;
     if (!w.write_header(h.disks, h.subdirs, h.files)) return Copy::WriteError;
     StreamDisk d;
@@ -81,6 +82,7 @@ Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
     char path[kPathCapacity + 1];
     uint32_t disk;
     for (uint32_t i = 0; i < h.subdirs; ++i) {
+        if (ctrl_c.interrupted()) return Copy::Aborted;
         if (!s.reader->read_subdir(disk, path, kPathCapacity)) return Copy::ReadError;
         if (!w.write_subdir(disk, path)) return Copy::WriteError;
     }
@@ -89,6 +91,7 @@ Copy copy(Stamp& s, uint32_t& inserted, RecordWriter& w) {
     StreamFile r;
     TextField comment, category;
     for (uint32_t i = 0; i < h.files; ++i) {
+        if (ctrl_c.interrupted()) return Copy::Aborted;
         if (!s.reader->read_record(r, comment, kCommentCapacity, category, kCategoryCapacity))
             return Copy::ReadError;
         IdInsertion::Before before = ids.next(r);
@@ -145,7 +148,7 @@ int run_tvstamp(const std::vector<std::string>& args, const ToolRun& run) {
         }
         named = false;
         s.in_name = p.database_name;
-        s.in = platform::open_file(s.in_name, platform::OpenMode::Read);
+        s.in = platform::open_file(s.in_name, platform::OpenMode::Read, platform::kStreamBuffer);
         if (s.in) break;
         say("Can't open file " + s.in_name + "\n");
     }
@@ -197,10 +200,11 @@ int run_tvstamp(const std::vector<std::string>& args, const ToolRun& run) {
     s.out = create_output(s.out_name);
     if (!s.out) return fail("Can't open output file " + s.out_name + "\n");
 
+    CopyBreak ctrl_c;  // before the text, so that a Ctrl-C seen after it stops the copy
     say("\nWriting to " + s.out_name + "...");
     RecordWriter w(*s.out, s.out_standard);
     uint32_t inserted = 0;
-    Copy result = copy(s, inserted, w);
+    Copy result = copy(s, inserted, w, ctrl_c);
     if (result == Copy::ReadError) {
         s.out->close();
         return fail("Error reading input file " + s.in_name);
@@ -208,6 +212,10 @@ int run_tvstamp(const std::vector<std::string>& args, const ToolRun& run) {
     if (result == Copy::WriteError) {
         s.out->close();
         return fail("Error writing output file " + s.out_name);
+    }
+    if (result == Copy::Aborted) {
+        s.out->close();
+        return fail("\nAborting, output file " + s.out_name + " is incomplete");
     }
     if (inserted > 0) {
         char text[64];
