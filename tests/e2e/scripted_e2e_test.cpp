@@ -167,6 +167,33 @@ TEST_F(Scripted, AMappingToAMissingPathIsWarnedAboutAndTheDriveIsNotReady) {
     EXPECT_FALSE(test::exists(dir.file("NEW.DIR")));
 }
 
+// A database the load refuses ends the command with status 2 and the load's own
+// words on standard error.
+TEST_F(Scripted, ARefusedDatabaseEndsWithStatusTwoAndTheLoadsMessage) {
+    test::write_bytes(
+        dir.file("EXT.DIR"),
+        test::read_bytes(std::string(TV_SOURCE_DIR) + "/tests/fuzz/seeds/extended/SAMPLE_EXT.DIR"));
+    test::write_bytes(dir.file("JUNK.DIR"), "not a catalogue\n");
+    struct Case {
+        const char* file;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"EXT.DIR", {"This database requires TALLYVOL/Extended", "--extended"}},
+        {"JUNK.DIR", {"is not a TALLYVOL database!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Result r = run(dir, {"--find", "*.*", "*", c.file});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("cannot read the database file " + dir.file(c.file)),
+                  std::string::npos)
+            << r.err;
+        for (const std::string& words : c.said)
+            EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    }
+}
+
 // The run's designed messages come out as plain lines among the disk lines.
 TEST_F(Scripted, TheRunsMessagesArePrintedAsLines) {
     test::use_headless();
