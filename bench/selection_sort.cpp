@@ -4,14 +4,17 @@
 //  - a sort of every file by the keys 3, 5, 1, 2: time per run;
 //  - "Select/sort/Print" of every file to a disk file, inside this process (the
 //    program against cat, both as processes, is in bench_whole_process).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/size_limits.h"
+#include "bench_table.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
@@ -28,17 +31,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFiles = 16383, kDisks = 300, kSubdirsPerDisk = 4;
+// TALLYVOL/Extended's catalogue: a million files on a thousand disks.
+constexpr int kExtendedFiles = 1000000, kExtendedDisks = 1000;
 
 double ms_since(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-void build_catalogue() {
+void build_catalogue(int files = kFiles, int disks = kDisks) {
     using namespace tv;
     Settings& s = settings();
-    s.max_files = kFiles + 1;
-    s.max_disks = kDisks + 1;
-    s.max_subdirs = kDisks * kSubdirsPerDisk + 1;
+    s.max_files = static_cast<uint32_t>(files + 1);
+    s.max_disks = static_cast<uint32_t>(disks + 1);
+    s.max_subdirs = static_cast<uint32_t>(disks * kSubdirsPerDisk + 1);
     if (!allocate_tables()) {
         std::fprintf(stderr, "tables could not be allocated\n");
         std::exit(1);
@@ -48,8 +53,8 @@ void build_catalogue() {
     static const char* const kWords[] = {"letter", "game", "utility", "source", "picture", "notes"};
     unsigned seed = 1993;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
-    const int per_disk = kFiles / kDisks + 1;
-    for (int i = 0; i < kFiles; ++i) {
+    const int per_disk = files / disks + 1;
+    for (int i = 0; i < files; ++i) {
         int d = i / per_disk;
         if (static_cast<uint32_t>(d) >= c.disk_count) {
             DiskRecord& disk = c.disk_table[c.disk_count];
@@ -96,6 +101,50 @@ void set_criteria() {
     }
     s.min_size = 100;
     s.max_size = 900000;
+}
+
+// Every file of the extended catalogue selected and sorted by 3,5,1,2, as a
+// listing does, against one std::sort of the same indices by the same keys
+// (disk name, subdirectory path, name, extension) read straight from the tables.
+void extended_select_and_sort() {
+    using namespace tv;
+    release_catalog_tables();
+    limits_in_effect() = {};
+    program().extended_edition = true;
+    mem::set_budget(mem::used_bytes() + (int64_t{1} << 34));
+    build_catalogue(kExtendedFiles, kExtendedDisks);
+    Catalog& c = catalog();
+    reset_selection();
+    set_sort_keys({3, 5, 1, 2});
+    std::vector<double> ours, peer;
+    for (int run = 0; run < 5; ++run) {
+        auto t = Clock::now();
+        filter_subset();
+        sort_indices(c.subset, c.subset_count, compare_files);
+        ours.push_back(ms_since(t));
+
+        std::vector<uint32_t> order(c.file_count);
+        for (uint32_t k = 0; k < c.file_count; ++k) order[k] = k;
+        t = Clock::now();
+        std::sort(order.begin(), order.end(), [&c](uint32_t a, uint32_t b) {
+            const FileRecord &x = c.file_table[a], &y = c.file_table[b];
+            if (int d = std::memcmp(c.disk_table[x.disk].name, c.disk_table[y.disk].name, 11))
+                return d < 0;
+            if (int d = std::strcmp(c.subdir_paths[x.parent], c.subdir_paths[y.parent]))
+                return d < 0;
+            if (int d = std::strcmp(x.name, y.name)) return d < 0;
+            return std::strcmp(x.ext, y.ext) < 0;
+        });
+        peer.push_back(ms_since(t));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(peer.begin(), peer.end());
+    std::printf(
+        "Extended: select every one of %u files and sort by 3,5,1,2: %.1f ms "
+        "(std::sort of the same keys %.1f ms, ratio %.2f)\n",
+        c.subset_count, ours[2], peer[2], ours[2] / peer[2]);
+    tv::bench::summary_row("Extended: select + sort of 1,000,000 files vs 1 s", ours[2], 1000, "ms",
+                           1.0, tv::bench::GoalKind::kBelow);
 }
 
 }  // namespace
@@ -151,5 +200,6 @@ int main() {
                 bytes);
     std::remove(listing.c_str());
     std::remove(dir);
+    extended_select_and_sort();
     return 0;
 }

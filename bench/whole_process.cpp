@@ -4,10 +4,11 @@
 // ending when the keys run out, against find, mdir and cat.  Each round runs both
 // sides, in turn first, and the table gives the medians.
 //
-//   bench_whole_process [ROUNDS] [--no-huge] [--keep]
+//   bench_whole_process [ROUNDS] [--no-huge] [--extended-only] [--keep]
 //
 // --no-huge leaves out the folder of 1,000,000 entries (peak memory against find),
-// which takes a minute to make; --keep leaves the inputs for a look.
+// which takes a minute to make, and the Extended edition's million files;
+// --extended-only measures those alone; --keep leaves the inputs for a look.
 // TV_BENCH_TALLYVOL names another tallyvol binary to measure.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -22,10 +23,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/size_limits.h"
+#include "bench/support/db_generator.h"
 #include "bench_table.h"
 #include "catalog/catalog.h"
 #include "catalog/config_file.h"
@@ -180,16 +183,18 @@ bool make_image(const std::string& dir, const std::string& image) {
     return std::system(make.c_str()) == 0;
 }
 
-// The settings of every run: tables as large as they go, no .ID entries (16,000
-// files and one per folder would pass the file table).
-void write_configuration(const std::string& path) {
+// The settings of every run: tables as large as they go (in the standard edition
+// unless told), no .ID entries (16,000 files and one per folder would pass the file
+// table).
+void write_configuration(const std::string& path, uint32_t files = 16384, uint32_t subdirs = 16383,
+                         uint32_t disks = 300) {
     tv::platform::set_terminal(std::make_unique<tv::platform::HeadlessTerminal>());
     tv::reset_screen();
     tv::apply_setting_defaults();
     tv::Settings& s = tv::settings();
-    s.max_files = 16384;
-    s.max_subdirs = 16383;
-    s.max_disks = 300;
+    s.max_files = files;
+    s.max_subdirs = subdirs;
+    s.max_disks = disks;
     s.max_comment_length = 1023;
     s.make_id_entries = 0;
     tv::write_configuration_file(path);
@@ -235,6 +240,64 @@ bool write_full_catalogue(const std::string& path) {
     return out && tv::write_catalog(*out) && out->close();
 }
 
+// TALLYVOL/Extended: a million empty files in 10,000 folders against find, with
+// the peak memory per file record; then a catalogue of that size loaded against
+// cat reading it and saved against cp copying it.
+void extended_rows(const std::string& dir,
+                   const std::function<Side(std::vector<std::string>, const std::string&)>& ours,
+                   const std::string& index_keys) {
+    write_configuration(dir + "/EXT.CNF", 1100000, 20000, 20);
+    auto extended = [&](std::vector<std::string> more, const std::string& keys) {
+        more.insert(more.begin(), "--extended");
+        return ours(more, keys);
+    };
+    std::string tree = dir + "/million";
+    char folder[32];
+    for (int d = 0; d < 10000; ++d) {
+        std::snprintf(folder, sizeof folder, "/D%04d", d);
+        make_empty_files(tree + folder, "F%07d.DAT", d * 100, 100);
+    }
+    sleep(3);
+    Paired p = paired(dir, extended({"--drive", "A=" + tree, "EXT.CNF", "NEW.DIR"}, index_keys),
+                      command({"find", tree, "-printf", "%s %t %p\n"}), 3);
+    summary_row("Extended: index 1,000,000 files in 10,000 folders vs find", p.ours_ms, p.peer_ms,
+                "ms", 1.5);
+    // The records are 1,000,000 files and 10,001 subdirectories.
+    summary_row("Extended: peak RSS per file record vs 200 bytes", p.ours_mb * 1048576 / 1e6, 200,
+                "B", 1.0);
+    fs::remove_all(tree);
+
+    tv::bench::GeneratedShape g;
+    g.disks = 10;
+    g.subdirs_per_disk = 999;
+    g.files_per_dir = 100;
+    g.members_per_disk = 0;
+    g.id_entries = false;
+    const std::string big = dir + "/BIG.DIR";
+    if (tv::bench::write_generated(big, g)) {
+        char work[96];
+        std::snprintf(work, sizeof work, "Extended: load %u files (%.1f MB) vs cat", g.files(),
+                      fs::file_size(big) / 1e6);
+        Side load = extended({"EXT.CNF", "BIG.DIR"}, "");
+        Paired l = paired(dir, load, command({"cat", big}), 5);
+        summary_row(work, l.ours_ms, l.peer_ms, "ms", 2.0);
+        // "Write database to disk" under the same name (the old file becomes the
+        // .BAK), less the load; cp writes a copy.
+        Side save = extended({"EXT.CNF", "BIG.DIR"}, "w\r");
+        Side copy = command({"cp", big, dir + "/COPY.DIR"});
+        copy.made = dir + "/COPY.DIR";
+        std::vector<double> own, peer;
+        for (int i = 0; i < 5; ++i) {
+            double w = run(save, dir).ms, c = run(copy, dir).ms, ld = run(load, dir).ms;
+            own.push_back(w - ld);
+            peer.push_back(c);
+        }
+        std::snprintf(work, sizeof work, "Extended: save %u files (less the load) vs cp",
+                      g.files());
+        summary_row(work, median(own), median(peer), "ms", 2.0);
+    }
+}
+
 std::string tallyvol_binary() {
     if (const char* other = std::getenv("TV_BENCH_TALLYVOL")) return other;
     return TV_BUILD_DIR "/tallyvol";
@@ -244,10 +307,12 @@ std::string tallyvol_binary() {
 
 int main(int argc, char** argv) {
     int rounds = 21;
-    bool huge = true, keep = false;
+    bool huge = true, keep = false, extended_only = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-huge") == 0)
             huge = false;
+        else if (std::strcmp(argv[i], "--extended-only") == 0)
+            extended_only = true;
         else if (std::strcmp(argv[i], "--keep") == 0)
             keep = true;
         else
@@ -269,6 +334,14 @@ int main(int argc, char** argv) {
     };
     std::printf("whole processes, medians of %d paired rounds (%s)\n", rounds, tv.c_str());
     std::fputs(tv::bench::summary_heading(), stdout);
+    // Indexing: past the new database's notice, the indexing menu, "Start Indexing",
+    // the disk named by hand, then no further disk.
+    const std::string index_keys = " ai Ebench\r\r";
+    if (extended_only) {
+        extended_rows(dir, ours, index_keys);
+        if (!keep) fs::remove_all(dir);
+        return 0;
+    }
 
     // Start-up to the main menu, without and with the banner's pause.
     {
@@ -280,9 +353,6 @@ int main(int argc, char** argv) {
                     "ms", 0.1);
     }
 
-    // Indexing: past the new database's notice, the indexing menu, "Start Indexing",
-    // the disk named by hand, then no further disk.
-    const std::string index_keys = " ai Ebench\r\r";
     {
         std::string tree = dir + "/tree";
         make_tree(tree);
@@ -375,6 +445,7 @@ int main(int argc, char** argv) {
         summary_row("peak memory, folder of 1,000,000 entries vs find", p.ours_mb, p.peer_mb, "MB",
                     2.0);
     }
+    if (huge) extended_rows(dir, ours, index_keys);
     if (keep)
         std::printf("inputs kept in %s\n", dir.c_str());
     else

@@ -66,7 +66,8 @@ void gettvl(int mode) {
 }
 
 bool read_database(const std::string& name, bool merging) {
-    if (!load_database(name, merging)) return false;
+    program().load_failed = !load_database(name, merging);
+    if (program().load_failed) return false;
     if (merging) merged_volume_listing();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "app/menu_engine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "console/list_editor.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/program.h"
 #include "core/settings.h"
 
 namespace tv {
@@ -57,8 +59,10 @@ void draw_value(const MenuItem& m) {
         }
         case kItemNumber:
         case kItemNumberMax:
-        case kItemNumberLimit:
             write_long(*m.number, m.width, kToScreen);
+            break;
+        case kItemNumberLimit:
+            write_long(static_cast<long>(*m.limit), m.width, kToScreen);
             break;
         case kItemString:
             write_field(m.width, m.string[0] ? m.string : "(none)", kToScreen);
@@ -115,7 +119,25 @@ void prepare_action_area() {
     s.action_area_written = false;
 }
 
+// A size limit: a word as typed in the standard edition (the menu keeps its low
+// 16 bits); TALLYVOL/Extended takes any count up to 32 bits and refuses a
+// negative one.
+int run_limit(const MenuItem& m) {
+    long v = read_number(static_cast<long>(*m.limit), m.width);
+    if (prompt_state().invalid_number) return kRunRefused;
+    if (!program().extended_edition) {
+        *m.limit = static_cast<uint16_t>(v);
+    } else if (v < 0) {
+        beep();
+        return kRunRefused;
+    } else {
+        *m.limit = static_cast<uint32_t>(std::min<long>(v, 0xFFFFFFFF));
+    }
+    return kRunDone;
+}
+
 int run_number(const MenuItem& m) {
+    if (m.kind == kItemNumberLimit) return run_limit(m);
     long v = read_number(*m.number, m.width);
     if (prompt_state().invalid_number) return kRunRefused;
     if (m.kind == kItemNumberMax) {

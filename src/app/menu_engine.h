@@ -61,6 +61,7 @@ struct MenuItem {
 
     // What the item edits or does, by kind.
     uint16_t* number = nullptr;            // numbers, yes/no, choice index
+    uint32_t* limit = nullptr;             // size limits
     uint16_t max = 0;                      // number with maximum
     char* string = nullptr;                // strings
     int drive = -1;                        // drive letters: DriveSetting

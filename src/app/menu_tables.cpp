@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "catalog/config_file.h"
 #include "console/macros.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "indexing/index_mode.h"
 #include "output/listing/listing.h"
@@ -83,6 +84,13 @@ MenuItem number(const char* text, uint16_t hot, int x, int row, int value_x, int
     m.width = static_cast<uint8_t>(width);
     m.number = &v;
     m.max = max;
+    return m;
+}
+
+MenuItem limit(const char* text, uint16_t hot, int row, uint32_t& v) {
+    MenuItem m = item(text, hot, kItemNumberLimit, -20, row, 15);
+    m.width = 6;
+    m.limit = &v;
     return m;
 }
 
@@ -337,30 +345,28 @@ std::array<MenuTable, kMenuCount> build_tables() {
             back("Return to previous menu", -18, 9),
         }};
 
-    t[kSizeLimitsMenu] = {
-        kSizeLimitsMenu,
-        "Database size limits",
-        -10,
-        1,
-        -22,
-        0,
-        22,
-        13,
-        7,
-        {
-            number("Maximum number of Files", 'F', -20, 3, 15, 6, s.max_files, kItemNumberLimit),
-            number("Maximum number of Subdirectories", 'S', -20, 4, 15, 6, s.max_subdirs,
-                   kItemNumberLimit),
-            number("Maximum number of Disks", 'D', -20, 5, 15, 6, s.max_disks, kItemNumberLimit),
-            action("Allocate Memory and display status", 'M', -20, 7, MenuAction::SizeLimits,
-                   kLimitsAllocateAndShow),
-            number("Longest allowed Comment", 'C', -20, 9, 17, 4, s.max_comment_length,
-                   kItemNumberMax, 1023),
-            number("Longest allowed category", 'L', -20, 10, 19, 2, s.max_category_length,
-                   kItemNumberMax, 64),
-            back("Return to primary configuration menu", -20, 12, MenuAction::SizeLimits,
-                 kLimitsApply),
-        }};
+    t[kSizeLimitsMenu] = {kSizeLimitsMenu,
+                          "Database size limits",
+                          -10,
+                          1,
+                          -22,
+                          0,
+                          22,
+                          13,
+                          7,
+                          {
+                              limit("Maximum number of Files", 'F', 3, s.max_files),
+                              limit("Maximum number of Subdirectories", 'S', 4, s.max_subdirs),
+                              limit("Maximum number of Disks", 'D', 5, s.max_disks),
+                              action("Allocate Memory and display status", 'M', -20, 7,
+                                     MenuAction::SizeLimits, kLimitsAllocateAndShow),
+                              number("Longest allowed Comment", 'C', -20, 9, 17, 4,
+                                     s.max_comment_length, kItemNumberMax, 1023),
+                              number("Longest allowed category", 'L', -20, 10, 19, 2,
+                                     s.max_category_length, kItemNumberMax, 64),
+                              back("Return to primary configuration menu", -20, 12,
+                                   MenuAction::SizeLimits, kLimitsApply),
+                          }};
 
     t[kIndexingConfigMenu] = {
         kIndexingConfigMenu,
@@ -594,8 +600,26 @@ std::array<MenuTable, kMenuCount> build_tables() {
 
 }  // namespace
 
+namespace {
+
+// TALLYVOL/Extended's "Database size limits": the limits take ten digits, so their
+// values start two columns further left and the box is two columns wider.
+MenuTable extended_size_limits(MenuTable t) {
+    t.box_right = static_cast<int8_t>(t.box_right + 2);
+    for (MenuItem& m : t.items)
+        if (m.kind == kItemNumberLimit) {
+            m.value_x = 13;
+            m.width = 10;
+        }
+    return t;
+}
+
+}  // namespace
+
 const MenuTable& menu_table(MenuId id) {
     static const std::array<MenuTable, kMenuCount> tables = build_tables();
+    static const MenuTable extended_limits = extended_size_limits(tables[kSizeLimitsMenu]);
+    if (id == kSizeLimitsMenu && program().extended_edition) return extended_limits;
     return tables[id];
 }
 

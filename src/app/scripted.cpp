@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "app/size_limits.h"
 #include "catalog/catalog.h"
@@ -80,6 +81,12 @@ class AnswerTerminal : public platform::HeadlessTerminal {
             if (has(above, "Hit Y to retry")) {
                 drive_failed_ = true;
                 type("N");
+                return;
+            }
+            // --save of a catalogue beyond the standard limits: only TALLYVOL/Extended
+            // holds one, and --extended asked for that edition.
+            if (has(here, "will require Tallyvol/Extended, is this acceptable")) {
+                type("Y");
                 return;
             }
         } else {
@@ -287,19 +294,36 @@ void report_disk(const DiskRecord& d) {
     platform::write_stdout(line);
 }
 
-// The run's messages as plain lines, each line of a message on a line of its own.
-void print_message(const char* text) {
+// A message's lines as UTF-8, without their trailing blanks; empty lines left out.
+std::vector<std::string> message_lines(const char* text) {
+    std::vector<std::string> lines;
     std::string line;
     for (const char* p = text;; ++p) {
         if (*p == '\n' || *p == '\0') {
             while (!line.empty() && line.back() == ' ') line.pop_back();
-            if (!line.empty()) platform::write_stdout(listing_text(line) + "\n");
+            if (!line.empty()) lines.push_back(listing_text(line));
             line.clear();
             if (*p == '\0') break;
         } else {
             line += *p;
         }
     }
+    return lines;
+}
+
+// The indexing run's messages as plain lines among the disk lines.
+void print_message(const char* text) {
+    for (const std::string& line : message_lines(text)) platform::write_stdout(line + "\n");
+}
+
+// The messages of the start-up's load, told on standard error when it fails.
+std::vector<std::string>& load_messages() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void keep_load_message(const char* text) {
+    for (std::string& line : message_lines(text)) load_messages().push_back(std::move(line));
 }
 
 int index_drive(const ScriptRequest& r, AnswerTerminal& term) {
@@ -370,7 +394,17 @@ int run_script(const ScriptRequest& request, bool config_named,
     p.database_named = true;  // loaded without the name prompt; a new one starts empty
     int status = 2;
     try {
+        // What the load says goes to standard error when it fails.
+        load_messages().clear();
+        if (r.listing()) prompt_state().message_listener = keep_load_message;
         size_limits(kLimitsStartUp);
+        prompt_state().message_listener = nullptr;
+        if (r.listing() && p.load_failed) {
+            complain("cannot read the database file " + p.database_name);
+            for (const std::string& m : load_messages()) complain(m);
+            platform::remove_temp_folder(folder);
+            return 2;
+        }
         if (r.select_given) {
             // The option list as typed at the selection prompt.
             std::memset(settings().selection_list, 0, sizeof settings().selection_list);

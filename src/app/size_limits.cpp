@@ -22,10 +22,15 @@ namespace {
 
 LimitsInEffect in_effect;
 
+// TALLYVOL/Extended's largest table: the top bit of a 32-bit index stays free for
+// the page mark of the SubsetList and the member flag of the file format.
+constexpr uint32_t kExtendedMaxTableSize = 0x7FFFFFFF;
+
 // Each limit holds at least one entry (Root needs a subdirectory slot) and at most
-// the largest table size.
-uint16_t capped(uint16_t v) {
-    return std::clamp<uint16_t>(v, 1, kMaxTableSize);
+// the largest table size of the edition.
+uint32_t capped(uint32_t v) {
+    return std::clamp<uint32_t>(
+        v, 1, program().extended_edition ? kExtendedMaxTableSize : uint32_t{kMaxTableSize});
 }
 
 bool limits_changed() {
@@ -86,20 +91,27 @@ LimitsInEffect& limits_in_effect() {
     return in_effect;
 }
 
+// A zero-filled table of count entries.  The standard edition keeps the real-mode
+// rule that some tables fit in one block of 65535 bytes (dos_size: one entry in
+// the 16-bit layout); TALLYVOL/Extended has no such rule.
+template <class Entry>
+Entry* table(size_t count, size_t dos_size) {
+    if (program().extended_edition)
+        return static_cast<Entry*>(mem::alloc_huge(sizeof(Entry) * count));
+    return static_cast<Entry*>(mem::alloc_cleared(count, dos_size, sizeof(Entry)));
+}
+
 bool allocate_tables() {
     Settings& s = settings();
     Catalog& c = catalog();
     s.max_files = capped(s.max_files);
     s.max_subdirs = capped(s.max_subdirs);
     s.max_disks = capped(s.max_disks);
-    uint32_t subset_size = std::max<uint32_t>(s.max_files, s.max_disks);
+    const uint32_t subset_size = std::max(s.max_files, s.max_disks);
     c.file_table = static_cast<FileRecord*>(mem::alloc_huge(sizeof(FileRecord) * s.max_files));
-    c.subset =
-        static_cast<uint32_t*>(mem::alloc_cleared(subset_size, kDosSubsetEntry, sizeof(uint32_t)));
-    c.subdir_paths =
-        static_cast<char**>(mem::alloc_cleared(s.max_subdirs, kDosPathEntry, sizeof(char*)));
-    c.subdir_disks =
-        static_cast<uint32_t*>(mem::alloc_cleared(s.max_subdirs, kDosDiskEntry, sizeof(uint32_t)));
+    c.subset = table<uint32_t>(subset_size, kDosSubsetEntry);
+    c.subdir_paths = table<char*>(s.max_subdirs, kDosPathEntry);
+    c.subdir_disks = table<uint32_t>(s.max_subdirs, kDosDiskEntry);
     // Long paths are not bound by the 16-bit block size: a table of their own.
     c.subdir_long_paths = static_cast<char**>(mem::alloc_huge(sizeof(char*) * s.max_subdirs));
     c.disk_table = static_cast<DiskRecord*>(mem::alloc_huge(sizeof(DiskRecord) * s.max_disks));
@@ -113,7 +125,8 @@ bool allocate_tables() {
     // touch every page before the first is used).
     if (!default_is_zero<FileRecord>())
         for (uint32_t i = 0; i < s.max_files; ++i) new (&c.file_table[i]) FileRecord();
-    for (uint32_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
+    if (!default_is_zero<DiskRecord>())
+        for (uint32_t i = 0; i < s.max_disks; ++i) new (&c.disk_table[i]) DiskRecord();
     c.max_files = s.max_files;
     c.max_subdirs = s.max_subdirs;
     c.max_disks = s.max_disks;
@@ -170,10 +183,12 @@ void show_statistics() {
     char text[600];
     std::snprintf(
         text, sizeof text,
-        "%10d  files          (%d max)\n%10d  subdirectories (%d max)\n%10d  disks          "
-        "(%d max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
-        c.file_count, in_effect.files, c.subdir_count, in_effect.subdirs, c.disk_count,
-        in_effect.disks, static_cast<long>(mem::free_bytes()), program().database_name.c_str());
+        "%10ld  files          (%ld max)\n%10ld  subdirectories (%ld max)\n%10ld  disks          "
+        "(%ld max)\n%10ld  bytes of (contiguous) memory remaining.\n\nCurrent database name: %s",
+        static_cast<long>(c.file_count), static_cast<long>(in_effect.files),
+        static_cast<long>(c.subdir_count), static_cast<long>(in_effect.subdirs),
+        static_cast<long>(c.disk_count), static_cast<long>(in_effect.disks),
+        static_cast<long>(mem::free_bytes()), program().database_name.c_str());
     write_prompt(text);
     s.next_message_row += 7;
     s.action_area_written = true;

@@ -26,7 +26,7 @@ void show_statistics();
 
 // The limits the tables were allocated with (0 files: no tables).
 struct LimitsInEffect {
-    uint16_t files = 0, subdirs = 0, disks = 0;
+    uint32_t files = 0, subdirs = 0, disks = 0;
 };
 LimitsInEffect& limits_in_effect();
 

@@ -39,6 +39,9 @@ void usage() {
         "  --drive X=PATH   map drive letter X to a folder, a disk image, or a\n"
         "                   pattern of images (a disk changer: 'A=~/floppies/*.img');\n"
         "                   TVLDRIVE_X=PATH in the environment does the same\n"
+        "  --extended       start TALLYVOL/Extended: size limits as large as memory\n"
+        "                   allows and the wider \"TVEXTEND\" database files;\n"
+        "                   TVLEXTENDED=1 in the environment does the same\n"
         "  --keys           show the codes of the keys the terminal sends (Esc twice\n"
         "                   leaves): a check of the terminal's keyboard\n"
         "  --no-pause       go on without holding the start-up banner (for timing)\n"
@@ -54,7 +57,8 @@ void usage() {
         "  --volumes        print the volume listing: one line per disk, by name\n"
         "                   (with --export, as export records)\n"
         "  --index X        index every disk in drive X (a changer's every image);\n"
-        "                   --save then writes the database (with its .BAK)\n"
+        "                   --save then writes the database (with its .BAK; with\n"
+        "                   --extended the wider variant when the catalogue needs it)\n"
         "Exit status: 0 something listed or indexed, 1 nothing matched, 2 bad usage,\n"
         "a file that cannot be read or a question without an answer.\n\n"
         "A CONFIGURATION-FILE or DATABASE-FILE of * keeps the default; a DATABASE-FILE\n"
@@ -129,6 +133,7 @@ void apply_file_arguments(const std::vector<std::string>& files) {
 
 std::vector<std::string> file_arguments;
 bool banner_pause = true;
+bool extended_option = false;
 
 // The keyboard check: every key read is shown with its PC key code.
 void show_keys() {
@@ -193,6 +198,7 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
     ScriptRequest& script = script_request();
     script = ScriptRequest{};
     banner_pause = true;
+    extended_option = false;
     size_t i = 1;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -213,6 +219,10 @@ bool read_command_line(const std::vector<std::string>& args, int& status) {
         }
         if (a == "--no-pause") {
             banner_pause = false;
+            continue;
+        }
+        if (a == "--extended") {
+            extended_option = true;
             continue;
         }
         if (a == "--keys") {
@@ -284,6 +294,16 @@ bool banner_pause_requested() {
     return banner_pause;
 }
 
+void start_edition() {
+    Program& p = program();
+    p.extended_edition = extended_option || platform::env("TVLEXTENDED").value_or("") == "1";
+    if (!p.extended_edition) return;
+    // The tables may take what the host has to give; the same budget checks and
+    // "Out of memory" paths guard every allocation.
+    const int64_t available = mem::host_available_bytes();
+    if (available > 0) mem::set_budget(mem::used_bytes() + available);
+}
+
 void apply_command_line_files() {
     apply_file_arguments(file_arguments);
 }
@@ -322,6 +342,7 @@ void run_tallyvol(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     int status = 0;
     if (!read_command_line(args, status)) std::exit(status);
+    start_edition();
     platform::map_drives_from_environment();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         auto value = platform::env(std::string("TVLDRIVE_") + letter);
@@ -380,7 +401,10 @@ void first_menu_checks() {
 void show_banner() {
     write_strings(
         true, {"\nTALLYVOL disk indexing program version ", kVersionText, " - ", kReleaseDate, "\n",
-               kMakerNotice, "\n", "Standard version for most MS/PC-DOS machines", "\n"});
+               kMakerNotice, "\n",
+               program().extended_edition ? "TALLYVOL/Extended version for large catalogues"
+                                          : "Standard version for most MS/PC-DOS machines",
+               "\n"});
 }
 
 void quit_program(int quick) {

@@ -20,12 +20,15 @@ struct StartUp {
 };
 bool start_up(const std::vector<std::string>& args, StartUp& how);
 
-// The command line: GNU-style options first (--drive X=PATH, --no-pause, --help,
-// --version), then [configuration file [database file]].  False when the program
+// The command line: GNU-style options first (--drive X=PATH, --extended, --no-pause,
+// --help, --version), then [configuration file [database file]].  False when the program
 // should end at once (help, version, a bad option), with the status in status.
 bool read_command_line(const std::vector<std::string>& args, int& status);
 // False when the command line read last asked to skip the banner's pause.
 bool banner_pause_requested();
+// Chooses the edition: TALLYVOL/Extended when the command line read last gave
+// --extended or TVLEXTENDED is 1; its memory budget is what the host has available.
+void start_edition();
 // Applies the file names of the command line read last over the default names.
 void apply_command_line_files();
 

@@ -70,16 +70,34 @@ bool read_flag_section(platform::File& f, uint16_t* const* slots, int count) {
     }
 }
 
+// The size limits of the wide entries after the 39 numbers: TALLYVOL/Extended
+// takes them; the standard edition skips them as any entry it does not know.
+void apply_wide_limits(const uint16_t* words, int count) {
+    if (!program().extended_edition || count < 2 * kWideLimitCount) return;
+    Settings& s = settings();
+    for (int l = 0; l < kWideLimitCount; ++l)
+        s.*kWideLimitFields[l] = words[2 * l] | static_cast<uint32_t>(words[2 * l + 1]) << 16;
+}
+
 bool read_number_section(platform::File& f) {
     Settings& s = settings();
+    uint16_t wide[2 * kWideLimitCount];
+    int wide_count = 0;
     for (int i = 0;; ++i) {
         int marker;
         if (!read_byte(f, marker)) return false;
-        if (marker == 0) return true;
+        if (marker == 0) break;
         uint8_t w[2];
         if (f.read(w, 2) != 2) return false;
-        if (i < kNumberCount) number_slot(s, i) = static_cast<uint16_t>(w[0] | w[1] << 8);
+        const auto v = static_cast<uint16_t>(w[0] | w[1] << 8);
+        if (i < kNumberCount) {
+            set_stored_number(s, i, v);
+        } else if (wide_count < 2 * kWideLimitCount) {
+            wide[wide_count++] = v;
+        }
     }
+    apply_wide_limits(wide, wide_count);
+    return true;
 }
 
 // Values a menu could never have stored are put back in range, so that no table
@@ -89,8 +107,8 @@ void sanitize_loaded_values() {
     Settings& s = settings();
     for (int i = 0; i < kNumberCount; ++i) {
         const NumberField& n = kNumberFields[i];
-        uint16_t& v = number_slot(s, i);
-        if (n.max != 0xFFFF && v > n.max) v = n.choice ? 0 : n.max;
+        const uint16_t v = stored_number(s, i);
+        if (n.max != 0xFFFF && v > n.max) set_stored_number(s, i, n.choice ? 0 : n.max);
     }
     const Settings defaults;
     for (int i = 0; i < 15; ++i)
@@ -180,7 +198,13 @@ bool write_configuration(platform::File& f) {
     for (int i = 0; i < kArchiveRows && ok; ++i) ok = f.putc(encode_flag(s.archive_switch[i]));
     ok = ok && f.putc('\0');
     for (int i = 0; i < kNumberCount && ok; ++i)
-        ok = f.putc('V') && write_word(f, number_slot(s, i));
+        ok = f.putc('V') && write_word(f, stored_number(s, i));
+    if (needs_wide_limits(s))
+        for (int l = 0; l < kWideLimitCount && ok; ++l) {
+            const uint32_t v = s.*kWideLimitFields[l];
+            ok = f.putc('V') && write_word(f, static_cast<uint16_t>(v & 0xFFFF)) && f.putc('V') &&
+                 write_word(f, static_cast<uint16_t>(v >> 16));
+        }
     ok = ok && f.putc('\0');
     for (int i = 0; i < 15 && ok; ++i) ok = write_word(f, s.colours[i]);
     for (SpecEntry* e = s.exceptions; e && ok; e = e->next)

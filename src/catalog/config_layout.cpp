@@ -67,9 +67,9 @@ const NumberField kNumberFields[kNumberCount] = {
     {&Settings::blank_lines_between_headers, kAny, false},
     {&Settings::left_margin, kAny, false},
     {&Settings::paper_length, kAny, false},
-    {&Settings::max_disks, kAny, false},
-    {&Settings::max_files, kAny, false},
-    {&Settings::max_subdirs, kAny, false},
+    {nullptr, kAny, false, &Settings::max_disks},
+    {nullptr, kAny, false, &Settings::max_files},
+    {nullptr, kAny, false, &Settings::max_subdirs},
     {&Settings::mouse_sensitivity, kAny, false},
     {&Settings::paper_width, kAny, false},
     {&Settings::video_segment, kAny, false},
@@ -97,9 +97,37 @@ const NumberField kNumberFields[kNumberCount] = {
     {&Settings::font_size, kAny, false},
 };
 
-uint16_t& number_slot(Settings& s, int i) {
-    if (kNumberFields[i].field) return s.*kNumberFields[i].field;
+const LimitField kWideLimitFields[kWideLimitCount] = {
+    &Settings::max_disks,
+    &Settings::max_files,
+    &Settings::max_subdirs,
+};
+
+uint16_t stored_number(const Settings& s, int i) {
+    const NumberField& n = kNumberFields[i];
+    if (n.field) return s.*n.field;
+    if (n.limit) {
+        uint32_t v = s.*n.limit;
+        return v <= 0xFFFF ? static_cast<uint16_t>(v) : kStandardLimitCeiling;
+    }
     return s.reserved_numbers[i - 24];
+}
+
+void set_stored_number(Settings& s, int i, uint16_t v) {
+    const NumberField& n = kNumberFields[i];
+    if (n.field) {
+        s.*n.field = v;
+    } else if (n.limit) {
+        s.*n.limit = v;
+    } else {
+        s.reserved_numbers[i - 24] = v;
+    }
+}
+
+bool needs_wide_limits(const Settings& s) {
+    for (LimitField f : kWideLimitFields)
+        if (s.*f > 0xFFFF) return true;
+    return false;
 }
 
 }  // namespace tv

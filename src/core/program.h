@@ -23,6 +23,7 @@ struct Program {
     bool integrity_checked = false;
     bool is_tallyvol = true;     // false in the companion programs (no file window)
     bool tables_failed = false;  // the last allocation of the catalogue tables failed
+    bool load_failed = false;    // the last database load was refused or failed
     // TALLYVOL/Extended (--extended, TVLEXTENDED=1): 32-bit tables and "TVEXTEND" files.
     bool extended_edition = false;
     // The 1024-byte work area of the run, taken from the heap at start-up so that a

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/program.h"
 #include "platform/memory.h"
 
 namespace tv {
@@ -33,6 +34,13 @@ void apply_setting_defaults() {
     s.max_files = roomy ? 3000 : 1000;
     s.max_disks = roomy ? 300 : 100;
     s.max_subdirs = roomy ? 600 : 200;
+    // TALLYVOL/Extended with room to spare starts with tables for today's disks
+    // (a million files take some 70 MB, and pages never used cost nothing).
+    if (program().extended_edition && mem::free_bytes() > (int64_t{512} << 20)) {
+        s.max_files = 1000000;
+        s.max_disks = 10000;
+        s.max_subdirs = 100000;
+    }
     s.paper_width = 80;
     s.paper_length = 66;
     s.change_prompt = 1;

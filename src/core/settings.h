@@ -137,29 +137,30 @@ struct Settings {
     uint16_t blank_lines_between_headers = 0;  // "Number of Blank lines between headers"
     uint16_t left_margin = 0;                  // "Left Margin"
     uint16_t paper_length = 66;                // "Paper Length"
-    uint16_t max_disks = 300;                  // "Maximum number of Disks"
-    uint16_t max_files = 3000;                 // "Maximum number of Files"
-    uint16_t max_subdirs = 600;                // "Maximum number of Subdirectories"
-    uint16_t mouse_sensitivity = 50;           // "Mouse Sensitivity"
-    uint16_t paper_width = 80;                 // "Paper Width excluding right margin"
-    uint16_t video_segment = 0;                // derived from the method in force
-    uint16_t screen_height = 25;               // the height in force
-    uint16_t screen_width = 80;                // the width in force
-    uint16_t subdir_width = 0;                 // "Field width for Subdirectories"
-    uint16_t top_margin = 3;                   // "Top margin"
-    uint16_t date_style = 0;                   // "Date style"
-    uint16_t bios_ax = 0;                      // "AX value for BIOS call"
-    uint16_t exit_bios_ax = 0;                 // "AX value for BIOS call on exit or push-to-DOS"
-    uint16_t reserved_numbers[6] = {};         // stored and read back, used by nothing
-    uint16_t bios_bx = 0;                      // "BX value for BIOS call"
-    uint16_t exit_bios_bx = 0;                 // "BX Value for BIOS call on exit or push-to-DOS"
-    uint16_t printer_port = 0;                 // "Printer port Name"
-    uint16_t max_wrapped_lines = 2;            // "MaX wrapped print lines per file"
-    uint16_t wrap_indent = 0;                  // "Indentation for Wrapped lines"
-    uint16_t max_category_length = 64;         // "Longest allowed category"
-    uint16_t max_comment_length = 64;          // "Longest allowed Comment"
-    uint16_t extra_line_spacing = 2;           // "Extra line spacing (points)"
-    uint16_t font_size = 10;                   // "Font Size (points)"
+    // The size limits are 32-bit: TALLYVOL/Extended takes values beyond a word.
+    uint32_t max_disks = 300;           // "Maximum number of Disks"
+    uint32_t max_files = 3000;          // "Maximum number of Files"
+    uint32_t max_subdirs = 600;         // "Maximum number of Subdirectories"
+    uint16_t mouse_sensitivity = 50;    // "Mouse Sensitivity"
+    uint16_t paper_width = 80;          // "Paper Width excluding right margin"
+    uint16_t video_segment = 0;         // derived from the method in force
+    uint16_t screen_height = 25;        // the height in force
+    uint16_t screen_width = 80;         // the width in force
+    uint16_t subdir_width = 0;          // "Field width for Subdirectories"
+    uint16_t top_margin = 3;            // "Top margin"
+    uint16_t date_style = 0;            // "Date style"
+    uint16_t bios_ax = 0;               // "AX value for BIOS call"
+    uint16_t exit_bios_ax = 0;          // "AX value for BIOS call on exit or push-to-DOS"
+    uint16_t reserved_numbers[6] = {};  // stored and read back, used by nothing
+    uint16_t bios_bx = 0;               // "BX value for BIOS call"
+    uint16_t exit_bios_bx = 0;          // "BX Value for BIOS call on exit or push-to-DOS"
+    uint16_t printer_port = 0;          // "Printer port Name"
+    uint16_t max_wrapped_lines = 2;     // "MaX wrapped print lines per file"
+    uint16_t wrap_indent = 0;           // "Indentation for Wrapped lines"
+    uint16_t max_category_length = 64;  // "Longest allowed category"
+    uint16_t max_comment_length = 64;   // "Longest allowed Comment"
+    uint16_t extra_line_spacing = 2;    // "Extra line spacing (points)"
+    uint16_t font_size = 10;            // "Font Size (points)"
 
     // Strings.
     char auto_category_text[26] = {};  // "Auto cateGory string" (25 characters)
@@ -207,7 +208,8 @@ void reset_settings();
 void set_drive_letter(int which, char letter);
 
 // The start-up defaults applied before the configuration file is read: size limits
-// from the free memory, the output defaults, the exception list COMMAND.COM, the
+// from the free memory (a million files in TALLYVOL/Extended when more than 512 MB
+// are free), the output defaults, the exception list COMMAND.COM, the
 // drive strings; everything else keeps its value.
 void apply_setting_defaults();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -175,6 +176,27 @@ TextArena::~TextArena() {
 
 int64_t default_budget() {
     return int64_t{1} << 30;
+}
+
+int64_t parse_mem_available(const char* meminfo) {
+    const char* line = std::strstr(meminfo, "MemAvailable:");
+    if (!line) return -1;
+    char* end = nullptr;
+    long long kib = std::strtoll(line + std::strlen("MemAvailable:"), &end, 10);
+    if (end == line + std::strlen("MemAvailable:") || kib < 0) return -1;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (std::strncmp(end, "kB", 2) != 0) return -1;
+    return static_cast<int64_t>(kib) * 1024;
+}
+
+int64_t host_available_bytes() {
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f) return -1;
+    char text[8192];
+    size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = '\0';
+    return parse_mem_available(text);
 }
 
 void* alloc(size_t n) {

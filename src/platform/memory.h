@@ -49,6 +49,11 @@ int64_t used_bytes();
 void set_budget(int64_t bytes);
 // The budget a run starts with.
 int64_t default_budget();
+// The memory the host can still give without swapping (MemAvailable of
+// /proc/meminfo), in bytes; -1 when the host does not say.
+int64_t host_available_bytes();
+// The meminfo text's MemAvailable in bytes, or -1 (the reader of the above).
+int64_t parse_mem_available(const char* meminfo);
 
 // Test mode for out-of-memory paths: the n-th allocation from now on (1 = the
 // next one; resize counts) fails as if the budget were spent; those before and

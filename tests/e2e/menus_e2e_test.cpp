@@ -56,7 +56,7 @@ std::string value_text(const MenuItem& m, const Settings& s) {
         case kItemNumber:
         case kItemNumberMax:
         case kItemNumberLimit: {
-            std::string v = std::to_string(*m.number);
+            std::string v = std::to_string(m.kind == kItemNumberLimit ? *m.limit : *m.number);
             return std::string(m.width > v.size() ? m.width - v.size() : 0, ' ') + v;
         }
         case kItemDrive:

@@ -17,27 +17,11 @@
 namespace tv::e2e {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = ScriptedRun;
 
 // Runs tallyvol in the folder with the arguments, standard input closed.
 Result run(const test::TempDir& dir, const std::vector<std::string>& args) {
-    std::string command =
-        "cd " + shell_quote(dir.path()) + " && " + shell_quote(program_path("tallyvol"));
-    for (const std::string& a : args) command += " " + shell_quote(a);
-    command += " </dev/null 2>" + shell_quote(dir.file("stderr.txt"));
-    Result r;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    r.err = test::read_bytes(dir.file("stderr.txt"));
-    return r;
+    return run_scripted_tallyvol(dir, args);
 }
 
 // Three sample floppies, the third without a label, indexed into NEW.DIR.
@@ -181,6 +165,33 @@ TEST_F(Scripted, AMappingToAMissingPathIsWarnedAboutAndTheDriveIsNotReady) {
         << r.err;
     EXPECT_NE(r.err.find("drive A: could not be read"), std::string::npos) << r.err;
     EXPECT_FALSE(test::exists(dir.file("NEW.DIR")));
+}
+
+// A database the load refuses ends the command with status 2 and the load's own
+// words on standard error.
+TEST_F(Scripted, ARefusedDatabaseEndsWithStatusTwoAndTheLoadsMessage) {
+    test::write_bytes(
+        dir.file("EXT.DIR"),
+        test::read_bytes(std::string(TV_SOURCE_DIR) + "/tests/fuzz/seeds/extended/SAMPLE_EXT.DIR"));
+    test::write_bytes(dir.file("JUNK.DIR"), "not a catalogue\n");
+    struct Case {
+        const char* file;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"EXT.DIR", {"This database requires TALLYVOL/Extended", "--extended"}},
+        {"JUNK.DIR", {"is not a TALLYVOL database!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Result r = run(dir, {"--find", "*.*", "*", c.file});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("cannot read the database file " + dir.file(c.file)),
+                  std::string::npos)
+            << r.err;
+        for (const std::string& words : c.said)
+            EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    }
 }
 
 // The run's designed messages come out as plain lines among the disk lines.

@@ -1,6 +1,9 @@
 #include "tallyvol_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include "catalog/config_file.h"
 #include "catalog/database.h"
@@ -23,6 +26,23 @@ void TallyvolRun::start_to_main_menu(SessionOptions options) {
     ASSERT_TRUE(s().wait_for("default name updated")) << s().screen();
     s().keys("Space");
     ASSERT_TRUE(s().wait_for("Tallyvol Main Menu")) << s().screen();
+}
+
+ScriptedRun run_scripted_tallyvol(const test::TempDir& dir, const std::vector<std::string>& args) {
+    std::string command =
+        "cd " + shell_quote(dir.path()) + " && " + shell_quote(program_path("tallyvol"));
+    for (const std::string& a : args) command += " " + shell_quote(a);
+    command += " </dev/null 2>" + shell_quote(dir.file("stderr.txt"));
+    ScriptedRun r;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    r.err = test::read_bytes(dir.file("stderr.txt"));
+    return r;
 }
 
 void TallyvolRun::index_one_disk(const std::string& volume, int timeout_ms) {

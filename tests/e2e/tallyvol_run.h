@@ -31,6 +31,14 @@ struct TallyvolRun {
     void load_saved(const std::string& name = "TALLYVOL.DIR");
 };
 
+// A scripted run of tallyvol (no terminal, standard input closed) in the folder:
+// its exit status, standard output and standard error.
+struct ScriptedRun {
+    int status = -1;
+    std::string out, err;
+};
+ScriptedRun run_scripted_tallyvol(const test::TempDir& dir, const std::vector<std::string>& args);
+
 // Writes a configuration file with the built-in settings (after the start-up
 // defaults), changed by the caller first when wanted.
 void write_default_configuration(const std::string& path);

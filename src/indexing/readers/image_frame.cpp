@@ -13,7 +13,7 @@ void read_image(const char* search_spec, const char* name, const char* routine,
     if (ask_extract(name)) return;
     Catalog& c = catalog();
     if (c.file_count == 0) return;
-    uint16_t index = static_cast<uint16_t>(c.file_count - 1);
+    const uint32_t index = c.file_count - 1;
     size_t dir_len = 0;
     auto file = open_archive(search_spec, name, dir_len);
     if (!file) return;

@@ -40,19 +40,32 @@ bool has_text(const char* t) {
     return t && *t;
 }
 
-// One side of a comparison: the file, its container and its disk name.
+// One side of a comparison: the file and its container.
 struct Side {
     uint32_t index;
     const FileRecord& file;
     const FileRecord* container;
-    const char* disk_name;
+
+    // Looked up only by the keys that compare it.
+    const char* disk_name() const {
+        const DiskRecord* d = disk_of(file);
+        return d ? d->name : "";
+    }
 };
 
 Side side(uint32_t entry) {
     uint32_t index = subset_index(entry);  // the page mark is not part of the index
-    const FileRecord& f = file_at(index);
-    const DiskRecord* d = disk_of(f);
-    return {index, f, container_of(index), d ? d->name : ""};
+    return {index, file_at(index), container_of(index)};
+}
+
+// Two files of one disk have the same disk name, and two containers in one
+// subdirectory the same path: the texts need no comparing (most comparisons of a
+// large sort are between such neighbours).
+bool same_disk(const Side& a, const Side& b) {
+    return a.file.disk_number() == b.file.disk_number();
+}
+bool same_subdirectory(const Side& a, const Side& b) {
+    return a.container && b.container && a.container->parent == b.container->parent;
 }
 
 const char* container_name(const Side& s) {
@@ -75,10 +88,13 @@ int compare_on_key(uint16_t key, const Side& a, const Side& b) {
         case kKeyExtension:
             return compare_bytes(a.file.ext, b.file.ext);
         case kKeyDiskName:
-            return compare_bytes(a.disk_name, b.disk_name);
+            if (same_disk(a, b)) return 0;
+            return compare_bytes(a.disk_name(), b.disk_name());
         case kKeyDiskNumber:
-            return compare_values(disk_name_number(a.disk_name), disk_name_number(b.disk_name));
+            if (same_disk(a, b)) return 0;
+            return compare_values(disk_name_number(a.disk_name()), disk_name_number(b.disk_name()));
         case kKeySubdirectory:
+            if (same_subdirectory(a, b)) return 0;
             return compare_bytes(container_path(a.index), container_path(b.index));
         case kKeySize:
             return compare_values(a.file.size, b.file.size);

@@ -41,8 +41,8 @@ void set_every_setting() {
     for (int i = 0; i < kArchiveRows; ++i) s.archive_switch[i] = static_cast<uint16_t>(i % 3);
     for (int i = 0; i < kNumberCount; ++i) {
         const NumberField& n = kNumberFields[i];
-        number_slot(s, i) =
-            n.max == 0xFFFF ? static_cast<uint16_t>(1000 + i) : static_cast<uint16_t>(n.max);
+        set_stored_number(
+            s, i, n.max == 0xFFFF ? static_cast<uint16_t>(1000 + i) : static_cast<uint16_t>(n.max));
     }
     s.method = kMethodMda;
     s.video_segment = 0xB000;  // what the method gives
@@ -79,7 +79,7 @@ TEST_F(ConfigTest, EverySettingSurvivesSaveAndLoad) {
         EXPECT_EQ(s.archive_switch[i], saved.archive_switch[i]) << i;
     for (int i = 0; i < kNumberCount; ++i) {
         if (kNumberFields[i].field == &Settings::video_segment) continue;  // follows the method
-        EXPECT_EQ(number_slot(s, i), number_slot(saved, i)) << "number " << i;
+        EXPECT_EQ(stored_number(s, i), stored_number(saved, i)) << "number " << i;
     }
     EXPECT_EQ(s.video_segment, 0xB000);  // set from the method after loading
     for (int i = 0; i < 15; ++i) EXPECT_EQ(s.colours[i], saved.colours[i]) << "colour " << i;

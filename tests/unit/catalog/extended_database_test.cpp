@@ -90,7 +90,7 @@ TEST_F(ExtendedFileTest, TheExtendedVariantIsWrittenExactlyAndReadsBackByteForBy
     EXPECT_EQ(c.file_table[2].parent, 1u);
     EXPECT_STREQ(c.file_table[2].category, "docs");
     EXPECT_EQ(save_to(dir.file("AGAIN.DIR"), true), bytes);
-    // The same catalogue in the standard variant is the design's file: the member
+    // The same catalogue in the standard variant is the standard file: the member
     // flag back in bit 15 of the disk word.
     const std::string standard = save_to(dir.file("STD.DIR"), false);
     EXPECT_EQ(standard.substr(0, 15), "TALLYVOL\n5.26\n" + std::string(1, '\x01'));

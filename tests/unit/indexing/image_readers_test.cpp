@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog.h"
+#include "catalog_fixture.h"
 #include "console/keyboard.h"
 #include "console_fixture.h"
 #include "core/settings.h"
@@ -43,6 +45,23 @@ TEST_F(ImageReaderTest, DescribesEveryFixtureReplacingItsCategory) {
         EXPECT_EQ(run_image_reader(c.reader, pictures_dir(), c.file), c.description) << c.file;
         EXPECT_EQ(term->keys_left(), 0u);
     }
+}
+
+// The picture's record past the 65,535th (an Extended edition's catalogue) gets
+// the description; the record a word's width before it keeps its category.
+TEST_F(ImageReaderTest, ThePicturePastAWordGetsItsOwnDescription) {
+    constexpr uint32_t kFiles = 70000, kNear = kFiles - 1 - 65536;
+    test::make_wide_tables(kFiles + 1, 2, 2);
+    test::add_test_disk("WIDE");
+    Catalog& c = catalog();
+    for (uint32_t i = 0; i < kFiles; ++i) {
+        std::strcpy(c.file_table[i].name, i == kFiles - 1 ? "COLOR256" : "OTHER");
+        std::strcpy(c.file_table[i].ext, i == kFiles - 1 ? "GIF" : "TXT");
+    }
+    c.file_table[kNear].category = mem::copy_text("KEPT");
+    c.file_count = kFiles;
+    EXPECT_EQ(run_image_reader(gifadd, pictures_dir(), "COLOR256.GIF"), "320x200x256");
+    EXPECT_STREQ(c.file_table[kNear].category, "KEPT");
 }
 
 TEST_F(ImageReaderTest, FilesNotOfTheFormatKeepTheirCategoryAndAreReported) {
