@@ -202,13 +202,20 @@ class PipeFeeder {
             while (ok && !released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (ok && !stop_) put(fd, first_, bytes_.size());
             ::close(fd);
+            done_ = true;
         });
     }
     ~PipeFeeder() {
         stop_ = true;
         released_ = true;
-        // A program that never opened the pipe leaves the feeder waiting in open().
+        // A program that never opened the pipe leaves the feeder waiting in open(),
+        // one that ended leaves it in a write to this reader: drain until it ends.
         int unblock = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+        char drain[65536];
+        while (!done_) {
+            if (unblock >= 0 && ::read(unblock, drain, sizeof drain) > 0) continue;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         thread_.join();
         if (unblock >= 0) ::close(unblock);
     }
@@ -216,7 +223,7 @@ class PipeFeeder {
 
   private:
     bool put(int fd, size_t from, size_t to) {
-        while (from < to) {
+        while (from < to && !stop_) {
             ssize_t n = ::write(fd, bytes_.data() + from, to - from);
             if (n <= 0) return false;
             from += static_cast<size_t>(n);
@@ -225,7 +232,7 @@ class PipeFeeder {
     }
     std::string fifo_, bytes_;
     size_t first_;
-    std::atomic<bool> released_{false}, stop_{false};
+    std::atomic<bool> released_{false}, stop_{false}, done_{false};
     std::thread thread_;
 };
 
@@ -308,6 +315,9 @@ TEST(ToolsInterrupted, CtrlCInTheTerminalStopsTheSplit) {
     s.keys("Space w");
     ASSERT_TRUE(s.wait_for("Writing...")) << s.screen();
     s.keys("C-c");
+    // The key reaches the program's terminal a moment after tmux takes it; the rest
+    // of the input then copies in milliseconds, so hold it back until the key is there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     feed.release();
     ASSERT_TRUE(s.wait_for("are incomplete")) << s.screen();
     // The message wraps at the screen's edge after the first name.
