@@ -201,13 +201,30 @@ Outcome read_files(Load& L) {
     for (int64_t i = L.F0; i < L.F; ++i) {
         L.nf = i;
         FileRecord& r = c.file_table[i];
-        r = FileRecord{};
-        uint8_t block[kExtendedFileBlock];
-        if (L.file->read(block, size) != size) return Outcome::ReadError;
-        if (L.extended)
-            decode_extended_file_block(block, r);
-        else
-            decode_file_block(block, r);
+        // The fixed part and the byte after it are decoded from the read buffer
+        // where it holds them; every field of the record is set from there.
+        size_t available = 0;
+        const char* at = L.file->peek(size + 1, available);
+        int peek = -1;
+        if (at && available > size) {
+            r.comment = r.category = r.long_name = nullptr;
+            const auto* block = reinterpret_cast<const uint8_t*>(at);
+            if (L.extended)
+                decode_extended_file_block(block, r);
+            else
+                decode_file_block(block, r);
+            peek = block[size];
+            L.file->skip(size + 1);
+        } else {
+            r = FileRecord{};
+            uint8_t block[kExtendedFileBlock];
+            if (L.file->read(block, size) != size) return Outcome::ReadError;
+            if (L.extended)
+                decode_extended_file_block(block, r);
+            else
+                decode_file_block(block, r);
+            peek = L.file->getc();
+        }
         if (L.merging) {
             r.disk = (r.disk & ARCHIVE_MEMBER) |
                      ((r.disk_number() + static_cast<uint32_t>(L.D0)) & ~ARCHIVE_MEMBER);
@@ -216,7 +233,6 @@ Outcome read_files(Load& L) {
             else if (r.parent > 0)
                 r.parent += static_cast<uint32_t>(L.S0 - 1);
         }
-        int peek = L.file->getc();
         if (peek < 0) return Outcome::ReadError;
         if (L.check_subdirs && !r.is_member() && r.parent > 0 &&
             (r.parent >= L.S || c.subdir_disks[r.parent] != r.disk_number()))
