@@ -8,6 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
+// The leak checker does not look into mappings of the program's own: a table
+// mapped here is shown to it, or the texts only the table points to would look lost.
+#if defined(__SANITIZE_ADDRESS__)
+#define TV_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef TV_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tv::mem {
 namespace {
 
@@ -146,6 +159,9 @@ size_t mapped_span(size_t n) {
 void* mapped_block(size_t n) {
     char* p = map_region(mapped_span(n));
     if (!p) return nullptr;
+#ifdef TV_LEAK_CHECKER
+    __lsan_register_root_region(p, mapped_span(n));
+#endif
     auto* h = reinterpret_cast<Header*>(p);
     h->size = n;
     h->region = &mapped_marker;
@@ -242,6 +258,9 @@ void release(void* p) {
     Header* h = static_cast<Header*>(p) - 1;
     in_use -= static_cast<int64_t>(h->size);
     if (h->region == &mapped_marker) {
+#ifdef TV_LEAK_CHECKER
+        __lsan_unregister_root_region(h, mapped_span(h->size));
+#endif
         munmap(h, mapped_span(h->size));
         return;
     }
