@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/size_limits.h"
+#include "bench/support/headless_console.h"
 #include "bench_table.h"
 #include "catalog/catalog.h"
 #include "catalog/maintenance.h"
@@ -103,11 +104,7 @@ void table_pass() {
 
 int main() {
     using namespace tv;
-    auto terminal = std::make_unique<platform::HeadlessTerminal>();
-    platform::HeadlessTerminal& term = *terminal;
-    platform::set_terminal(std::move(terminal));
-    reset_settings();
-    reset_screen();
+    platform::HeadlessTerminal& term = bench::start_headless_console();
     constexpr int kFiles = 16383, kRuns = 30;
 
     build_catalogue(kFiles, false);

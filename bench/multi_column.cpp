@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/headless_console.h"
 #include "bench_table.h"
 
 #include "app/size_limits.h"
@@ -77,11 +78,7 @@ long file_size(const std::string& name) {
 
 int main() {
     using namespace tv;
-    auto terminal = std::make_unique<platform::HeadlessTerminal>();
-    platform::HeadlessTerminal& term = *terminal;
-    platform::set_terminal(std::move(terminal));
-    reset_settings();
-    reset_screen();
+    platform::HeadlessTerminal& term = bench::start_headless_console();
     build_catalogue();
     Settings& s = settings();
     s.show_time = s.show_seconds = s.show_subdir = s.show_volume = 0;

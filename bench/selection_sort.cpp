@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/size_limits.h"
+#include "bench/support/headless_console.h"
 #include "bench_table.h"
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
@@ -151,11 +152,7 @@ void extended_select_and_sort() {
 
 int main() {
     using namespace tv;
-    auto terminal = std::make_unique<platform::HeadlessTerminal>();
-    platform::HeadlessTerminal& term = *terminal;
-    platform::set_terminal(std::move(terminal));
-    reset_settings();
-    reset_screen();
+    platform::HeadlessTerminal& term = bench::start_headless_console();
     build_catalogue();
     Catalog& c = catalog();
 
