@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,10 +144,38 @@ void repair_member(Load& L, int64_t index, FileRecord& r) {
     r.disk = static_cast<uint32_t>(L.v);
 }
 
-Outcome read_text_field(Load& L, size_t capacity, char*& field, bool is_comment) {
-    int marker = L.file->getc();
-    if (marker < 0) return Outcome::ReadError;
-    if (marker != 'C') return Outcome::Done;
+// The text of a field after its marker, read as read_text_line() reads a line of
+// at most capacity characters: a comment past the configured length is cut and
+// trimmed, an empty text leaves the field null.
+Outcome read_text(Load& L, size_t capacity, char*& field, bool is_comment) {
+    // Most texts lie whole in the read buffer: copied from there straight into
+    // the arena, the line feed found once and no copy on the way.
+    size_t available = 0;
+    const char* at = L.file->peek(capacity, available);
+    if (at && available >= 1) {
+        size_t span = std::min(available, capacity);
+        const void* lf = std::memchr(at, '\n', span);
+        size_t taken = 0, length = 0;
+        if (lf) {
+            length = static_cast<size_t>(static_cast<const char*>(lf) - at);
+            taken = length + 1;
+        } else if (span == capacity) {
+            // capacity characters without a line feed: the last is dropped, the
+            // rest of the line stays unread.
+            length = capacity - 1;
+            taken = capacity;
+        }
+        if (taken) {
+            // A NUL ends the text, as it ends the line read into a buffer.
+            length = strnlen(at, length);
+            if (!is_comment || length <= settings().max_comment_length) {
+                if (length > 0 && !(field = mem::copy_text(at, length)))
+                    return Outcome::OutOfMemory;
+                L.file->skip(taken);
+                return Outcome::Done;
+            }
+        }
+    }
     static char line[1025];
     if (!read_text_line(line, capacity, *L.file)) return Outcome::ReadError;
     if (is_comment && std::strlen(line) > settings().max_comment_length) {
@@ -159,19 +188,43 @@ Outcome read_text_field(Load& L, size_t capacity, char*& field, bool is_comment)
     return field ? Outcome::Done : Outcome::OutOfMemory;
 }
 
+Outcome read_text_field(Load& L, size_t capacity, char*& field, bool is_comment) {
+    int marker = L.file->getc();
+    if (marker < 0) return Outcome::ReadError;
+    if (marker != 'C') return Outcome::Done;
+    return read_text(L, capacity, field, is_comment);
+}
+
 Outcome read_files(Load& L) {
     Catalog& c = catalog();
     const size_t size = L.extended ? kExtendedFileBlock : kFileBlock;
     for (int64_t i = L.F0; i < L.F; ++i) {
         L.nf = i;
         FileRecord& r = c.file_table[i];
-        r = FileRecord{};
-        uint8_t block[kExtendedFileBlock];
-        if (L.file->read(block, size) != size) return Outcome::ReadError;
-        if (L.extended)
-            decode_extended_file_block(block, r);
-        else
-            decode_file_block(block, r);
+        // The fixed part and the byte after it are decoded from the read buffer
+        // where it holds them; every field of the record is set from there.
+        size_t available = 0;
+        const char* at = L.file->peek(size + 1, available);
+        int peek = -1;
+        if (at && available > size) {
+            r.comment = r.category = r.long_name = nullptr;
+            const auto* block = reinterpret_cast<const uint8_t*>(at);
+            if (L.extended)
+                decode_extended_file_block(block, r);
+            else
+                decode_file_block(block, r);
+            peek = block[size];
+            L.file->skip(size + 1);
+        } else {
+            r = FileRecord{};
+            uint8_t block[kExtendedFileBlock];
+            if (L.file->read(block, size) != size) return Outcome::ReadError;
+            if (L.extended)
+                decode_extended_file_block(block, r);
+            else
+                decode_file_block(block, r);
+            peek = L.file->getc();
+        }
         if (L.merging) {
             r.disk = (r.disk & ARCHIVE_MEMBER) |
                      ((r.disk_number() + static_cast<uint32_t>(L.D0)) & ~ARCHIVE_MEMBER);
@@ -180,7 +233,6 @@ Outcome read_files(Load& L) {
             else if (r.parent > 0)
                 r.parent += static_cast<uint32_t>(L.S0 - 1);
         }
-        int peek = L.file->getc();
         if (peek < 0) return Outcome::ReadError;
         if (L.check_subdirs && !r.is_member() && r.parent > 0 &&
             (r.parent >= L.S || c.subdir_disks[r.parent] != r.disk_number()))
@@ -190,14 +242,8 @@ Outcome read_files(Load& L) {
 
         // The comment marker was read ahead of the checks.
         if (peek == 'C') {
-            static char line[1025];
-            if (!read_text_line(line, 1024, *L.file)) return Outcome::ReadError;
-            if (std::strlen(line) > settings().max_comment_length) {
-                line[settings().max_comment_length] = '\0';
-                trim_blanks(line);
-                L.truncated = true;
-            }
-            if (line[0] && !(r.comment = mem::copy_text(line))) return Outcome::OutOfMemory;
+            Outcome o = read_text(L, 1024, r.comment, true);
+            if (o != Outcome::Done) return o;
         }
         if (!L.release1) {
             Outcome o = read_text_field(L, 255, r.category, false);

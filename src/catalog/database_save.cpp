@@ -83,8 +83,22 @@ bool write_catalog(platform::File& f, bool extended) {
     }
     for (uint32_t i = 0; i < c.file_count; ++i) {
         const FileRecord& r = c.file_table[i];
-        uint8_t block[kExtendedFileBlock];
         size_t size = extended ? kExtendedFileBlock : kFileBlock;
+        // A record without texts is built in the write buffer itself, its two
+        // empty fields with it.
+        if (!r.comment && !r.category) {
+            if (char* at = f.reserve(size + 2)) {
+                auto* out = reinterpret_cast<uint8_t*>(at);
+                if (extended)
+                    encode_extended_file_block(r, out);
+                else
+                    encode_file_block(r, out);
+                at[size] = at[size + 1] = ' ';
+                f.commit(size + 2);
+                continue;
+            }
+        }
+        uint8_t block[kExtendedFileBlock];
         if (extended)
             encode_extended_file_block(r, block);
         else

@@ -8,6 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
+// The leak checker does not look into mappings of the program's own: a table
+// mapped here is shown to it, or the texts only the table points to would look lost.
+#if defined(__SANITIZE_ADDRESS__)
+#define TV_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef TV_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tv::mem {
 namespace {
 
@@ -132,6 +145,30 @@ Header* carve(size_t n) {
     return h;
 }
 
+// The region named by the header of a block that has a mapping of its own.
+Region mapped_marker{nullptr, 0};
+
+// The bytes of the mapping of a block of n bytes and its header.
+size_t mapped_span(size_t n) {
+    return (sizeof(Header) + n + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// A zeroed block of n bytes in a mapping of its own, on huge pages where the host
+// gives them: a table of a million records then takes a few dozen page faults as
+// it fills instead of one per 4 KB page, which were half the time of a load.
+void* mapped_block(size_t n) {
+    char* p = map_region(mapped_span(n));
+    if (!p) return nullptr;
+#ifdef TV_LEAK_CHECKER
+    __lsan_register_root_region(p, mapped_span(n));
+#endif
+    auto* h = reinterpret_cast<Header*>(p);
+    h->size = n;
+    h->region = &mapped_marker;
+    in_use += static_cast<int64_t>(n);
+    return h + 1;
+}
+
 // A heap block of its own for n bytes the budget has room for.
 void* heap_block(size_t n, bool cleared) {
     auto* h = static_cast<Header*>(cleared ? std::calloc(1, sizeof(Header) + n)
@@ -210,13 +247,23 @@ void* alloc_cleared(size_t count, size_t dos_size, size_t host_size) {
 }
 
 void* alloc_huge(size_t n) {
-    return take(n, true);
+    if (n < kHugePage) return take(n, true);
+    if (injected_failure()) return nullptr;
+    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+    return mapped_block(n);
 }
 
 void release(void* p) {
     if (!p) return;
     Header* h = static_cast<Header*>(p) - 1;
     in_use -= static_cast<int64_t>(h->size);
+    if (h->region == &mapped_marker) {
+#ifdef TV_LEAK_CHECKER
+        __lsan_unregister_root_region(h, mapped_span(h->size));
+#endif
+        munmap(h, mapped_span(h->size));
+        return;
+    }
     if (Region* r = h->region) {
         if (--r->live == 0 && !r->open) free_region(r);
         return;
@@ -231,7 +278,7 @@ void* resize(void* p, size_t n) {
     int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(h->size);
     if (grow > budget - in_use) return nullptr;
     if (h->region) {
-        // An arena text moves to a block of its own.
+        // An arena text, or a block with a mapping of its own, moves to a heap block.
         void* moved = heap_block(n, false);
         if (!moved) return nullptr;
         std::memcpy(moved, p, std::min(n, h->size));

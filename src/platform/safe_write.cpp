@@ -78,7 +78,7 @@ std::unique_ptr<SafeWrite> SafeWrite::begin(std::string_view name) {
     // The new file gets the old one's permissions, or those of any new file.
     struct stat st {};
     fchmod(fd, stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : creation_mode());
-    auto file = std::make_unique<File>(adopt_host_fd(fd));
+    auto file = std::make_unique<File>(adopt_host_fd(fd), kStreamBuffer);
     return std::unique_ptr<SafeWrite>(new SafeWrite(std::move(file), temp, target));
 }
 
