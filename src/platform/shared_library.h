@@ -38,4 +38,39 @@ void substitute_shared_library(const std::string& soname, const std::string& fil
 // again.
 unsigned shared_library_generation();
 
+// A library's table of functions, filled on first use and again after a
+// substitution by fill(table, error), which opens the library and resolves every
+// function (false, with the reason in error, when one is missing).  A table once
+// filled keeps its functions when a later load fails: the libraries are never
+// unloaded, and what was opened through them stays usable.
+template <class Table, bool (*fill)(Table&, std::string&)>
+class LazyLibrary {
+  public:
+    const Table* table() {
+        refresh();
+        return ok_ ? &table_ : nullptr;
+    }
+    const std::string& error() {
+        refresh();
+        return error_;
+    }
+
+  private:
+    void refresh() {
+        if (tried_ && generation_ == shared_library_generation()) return;
+        tried_ = true;
+        generation_ = shared_library_generation();
+        error_.clear();
+        Table table;
+        ok_ = fill(table, error_);
+        if (ok_) table_ = table;
+    }
+
+    bool tried_ = false;
+    unsigned generation_ = 0;
+    bool ok_ = false;
+    Table table_;
+    std::string error_;
+};
+
 }  // namespace tv::platform

@@ -3,7 +3,6 @@
 // --find find files by them, and the scripted export carries them as UTF-8.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -97,45 +96,24 @@ TEST(LongNamesShown, TheMenuItemShowsThemInTheQuickFind) {
     EXPECT_NE(on.find("bad?.txt"), std::string::npos) << on;
 }
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result run_scripted(const test::TempDir& dir, const std::vector<std::string>& args) {
-    std::string command =
-        "cd " + shell_quote(dir.path()) + " && " + shell_quote(program_path("tallyvol"));
-    for (const std::string& a : args) command += " " + shell_quote(a);
-    command += " </dev/null 2>/dev/null";
-    Result r;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int raw = pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    return r;
-}
-
 TEST(LongNamesShown, ScriptedFindAndExportByLongName) {
     TallyvolRun run;
     if (!write_files(run)) GTEST_SKIP() << "the database file does not keep long names";
 
-    Result off = run_scripted(run.dir, {"--find", "changelog*", "MY.CNF", "MY.DIR"});
+    ScriptedRun off = run_scripted_tallyvol(run.dir, {"--find", "changelog*", "MY.CNF", "MY.DIR"});
     EXPECT_EQ(off.status, 0);
     EXPECT_EQ(off.out.find("changelog"), std::string::npos) << off.out;
     EXPECT_NE(off.out.find("CHANGE~1 GZ"), std::string::npos) << off.out;
-    EXPECT_EQ(run_scripted(run.dir, {"--find", "nothing*", "MY.CNF", "MY.DIR"}).status, 1);
+    EXPECT_EQ(run_scripted_tallyvol(run.dir, {"--find", "nothing*", "MY.CNF", "MY.DIR"}).status, 1);
 
-    Result on = run_scripted(run.dir, {"--find", "*.gz", "LONG.CNF", "MY.DIR"});
+    ScriptedRun on = run_scripted_tallyvol(run.dir, {"--find", "*.gz", "LONG.CNF", "MY.DIR"});
     EXPECT_EQ(on.status, 0);
     EXPECT_NE(on.out.find("DOCS         \\adwaita-icon-theme\n"), std::string::npos) << on.out;
     EXPECT_NE(on.out.find("changelog.Debian.gz\n"), std::string::npos) << on.out;
     EXPECT_EQ(on.out.find("CAFRS"), std::string::npos) << on.out;
 
-    Result exported =
-        run_scripted(run.dir, {"--find", "*.*", "--export", "--header", "LONG.CNF", "MY.DIR"});
+    ScriptedRun exported = run_scripted_tallyvol(
+        run.dir, {"--find", "*.*", "--export", "--header", "LONG.CNF", "MY.DIR"});
     EXPECT_EQ(exported.status, 0);
     const std::string header = exported.out.substr(0, exported.out.find('\n'));
     EXPECT_EQ(header.substr(header.size() - std::string(",long name,long path").size()),
