@@ -44,6 +44,27 @@ enum : size_t {
     kFileParent = 23
 };
 
+// Name, extension, date, time and size: the part both variants of a file record
+// share before their disk and parent numbers.
+void encode_file_head(const FileRecord& r, uint8_t* out) {
+    std::memcpy(out + kFileName, r.name, 9);
+    std::memcpy(out + kFileExt, r.ext, 4);
+    put16(out + kFileDate, r.date);
+    put16(out + kFileTime, r.time);
+    put32(out + kFileSize, r.size);
+}
+
+void decode_file_head(const uint8_t* in, FileRecord& r) {
+    std::memcpy(r.name, in + kFileName, 9);
+    std::memcpy(r.ext, in + kFileExt, 4);
+    // Bytes after the terminator carry no meaning; a damaged record may have none.
+    r.name[8] = '\0';
+    r.ext[3] = '\0';
+    r.date = get16(in + kFileDate);
+    r.time = get16(in + kFileTime);
+    r.size = get32(in + kFileSize);
+}
+
 }  // namespace
 
 int write_text_line(const char* text, platform::File& f) {
@@ -131,24 +152,13 @@ void decode_disk_block(const uint8_t in[kDiskBlock], DiskRecord& d) {
 }
 
 void encode_file_block(const FileRecord& r, uint8_t out[kFileBlock]) {
-    std::memcpy(out + kFileName, r.name, 9);
-    std::memcpy(out + kFileExt, r.ext, 4);
-    put16(out + kFileDate, r.date);
-    put16(out + kFileTime, r.time);
-    put32(out + kFileSize, r.size);
+    encode_file_head(r, out);
     put16(out + kFileDisk, standard_disk_word(r.disk));
     put16(out + kFileParent, static_cast<uint16_t>(r.parent));
 }
 
 void decode_file_block(const uint8_t in[kFileBlock], FileRecord& r) {
-    std::memcpy(r.name, in + kFileName, 9);
-    std::memcpy(r.ext, in + kFileExt, 4);
-    // Bytes after the terminator carry no meaning; a damaged record may have none.
-    r.name[8] = '\0';
-    r.ext[3] = '\0';
-    r.date = get16(in + kFileDate);
-    r.time = get16(in + kFileTime);
-    r.size = get32(in + kFileSize);
+    decode_file_head(in, r);
     r.disk = disk_from_standard_word(get16(in + kFileDisk));
     r.parent = get16(in + kFileParent);
 }
@@ -173,23 +183,13 @@ void decode_extended_disk_block(const uint8_t in[kExtendedDiskBlock], DiskRecord
 }
 
 void encode_extended_file_block(const FileRecord& r, uint8_t out[kExtendedFileBlock]) {
-    std::memcpy(out + kFileName, r.name, 9);
-    std::memcpy(out + kFileExt, r.ext, 4);
-    put16(out + kFileDate, r.date);
-    put16(out + kFileTime, r.time);
-    put32(out + kFileSize, r.size);
+    encode_file_head(r, out);
     put32(out + kFileDisk, r.disk);
     put32(out + kFileDisk + 4, r.parent);
 }
 
 void decode_extended_file_block(const uint8_t in[kExtendedFileBlock], FileRecord& r) {
-    std::memcpy(r.name, in + kFileName, 9);
-    std::memcpy(r.ext, in + kFileExt, 4);
-    r.name[8] = '\0';
-    r.ext[3] = '\0';
-    r.date = get16(in + kFileDate);
-    r.time = get16(in + kFileTime);
-    r.size = get32(in + kFileSize);
+    decode_file_head(in, r);
     r.disk = get32(in + kFileDisk);
     r.parent = get32(in + kFileDisk + 4);
 }

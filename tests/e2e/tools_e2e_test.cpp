@@ -130,12 +130,9 @@ std::string many_disks(const test::TempDir& dir) {
     return dir.file("MANY.DIR");
 }
 
-TEST(TvsplitScreen, MarksSortsPagesAndWrites) {
-    test::TempDir dir;
-    std::string in = many_disks(dir);
-    SessionOptions o;
-    o.cwd = dir.path();
-    TmuxSession s(program_path("tvsplit"), {"NO.CNF", in, "ONE.DIR", "TWO.DIR"}, o);
+// TVSPLIT without a configuration: past the notice, taking the input and both
+// output names as given, up to the marking screen.
+void accept_split_names(TmuxSession& s) {
     ASSERT_TRUE(s.wait_for("NO.CNF not found.")) << s.screen();
     s.keys("Space");
     ASSERT_TRUE(s.wait_for("Enter/edit input database file name or ESC:")) << s.screen();
@@ -144,6 +141,15 @@ TEST(TvsplitScreen, MarksSortsPagesAndWrites) {
     s.keys("Enter");
     ASSERT_TRUE(s.wait_for("output database number 2")) << s.screen();
     s.keys("Enter");
+}
+
+TEST(TvsplitScreen, MarksSortsPagesAndWrites) {
+    test::TempDir dir;
+    std::string in = many_disks(dir);
+    SessionOptions o;
+    o.cwd = dir.path();
+    TmuxSession s(program_path("tvsplit"), {"NO.CNF", in, "ONE.DIR", "TWO.DIR"}, o);
+    ASSERT_NO_FATAL_FAILURE(accept_split_names(s));
     ASSERT_TRUE(
         s.wait_for("space - toggle mark, arrows or PgUp/PgDn - move, S - sort, W - write, "
                    "A - abort"))
@@ -307,14 +313,7 @@ TEST(ToolsInterrupted, CtrlCInTheTerminalStopsTheSplit) {
     SessionOptions o;
     o.cwd = dir.path();
     TmuxSession s(program_path("tvsplit"), {"NO.CNF", "IN.DIR", "ONE.DIR", "TWO.DIR"}, o);
-    ASSERT_TRUE(s.wait_for("NO.CNF not found.")) << s.screen();
-    s.keys("Space");
-    ASSERT_TRUE(s.wait_for("Enter/edit input database file name or ESC:")) << s.screen();
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("output database number 1")) << s.screen();
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("output database number 2")) << s.screen();
-    s.keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(accept_split_names(s));
     ASSERT_TRUE(s.wait_for("W - write")) << s.screen();
     s.keys("Space w");
     ASSERT_TRUE(s.wait_for("Writing...")) << s.screen();
