@@ -2,6 +2,7 @@
 // stream's cursor controls for "DOS"), scrolling below a menu, and handing the grid
 // to the terminal.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -168,8 +169,14 @@ void goto_xy(int x, int y, bool flag) {
     y = std::clamp(y, 0, s.height - 1);
     s.offset = (y * s.width + x) * 2;
     if (!video_method()) {
-        char seq[32];
-        std::snprintf(seq, sizeof seq, "\033[%d;%dH", y + 1, x + 1);
+        // ESC [ row ; column H, the numbers written without snprintf: a menu moves
+        // the cursor for each of its entries.
+        char seq[32] = "\033[";
+        char* end = std::to_chars(seq + 2, seq + 15, y + 1).ptr;
+        *end++ = ';';
+        end = std::to_chars(end, seq + 30, x + 1).ptr;
+        *end++ = 'H';
+        *end = '\0';
         dos_control(seq);
     }
 }

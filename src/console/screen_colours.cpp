@@ -37,9 +37,15 @@ void select_role(int role) {
     const Settings& set = settings();
     static constexpr int kModeA[4] = {0, 1, 5, 1}, kModeB[4] = {0, 1, 5, 5};
     int mode = set.colour_mode(role) & 3;
-    char seq[48];
-    std::snprintf(seq, sizeof seq, "\033[0;%d;%d;3%d;4%d;5%dm", kModeA[mode], kModeB[mode],
-                  set.colour_fg(role) & 7, set.colour_bg(role) & 7, set.colour_fg(kRoleBorder) & 7);
+    // ESC [ 0 ; a ; b ; 3 f ; 4 g ; 5 h m: every value one digit, set in place (a
+    // menu selects a role for each of its entries).
+    char seq[] = "\033[0;a;b;3f;4g;5hm";
+    auto digit = [](int d) { return static_cast<char>('0' + d); };
+    seq[4] = digit(kModeA[mode]);
+    seq[6] = digit(kModeB[mode]);
+    seq[9] = digit(set.colour_fg(role) & 7);
+    seq[12] = digit(set.colour_bg(role) & 7);
+    seq[15] = digit(set.colour_fg(kRoleBorder) & 7);
     dos_control(seq);
 }
 

@@ -1,11 +1,11 @@
 #include "core/names.h"
 
-#include <cctype>
-
 namespace tv {
 namespace {
+// The C locale's toupper (the program never sets another), without a call per
+// character: every file name meets every archive extension's pattern.
 char upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 }  // namespace
 

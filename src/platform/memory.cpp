@@ -148,9 +148,17 @@ Header* carve(size_t n) {
 // The region named by the header of a block that has a mapping of its own.
 Region mapped_marker{nullptr, 0};
 
-// The bytes of the mapping of a block of n bytes and its header.
+constexpr size_t kPage = 4096;
+// A zero-filled block this large gets a mapping of its own: its pages come zeroed
+// from the host when first used, where the C heap would clear every byte at once
+// (a page fault for each page of a table that a run may never fill).
+constexpr size_t kMappedCleared = size_t{32} << 10;
+
+// The bytes of the mapping of a block of n bytes and its header: whole huge pages
+// for a block of that size, whole pages for a smaller one.
 size_t mapped_span(size_t n) {
-    return (sizeof(Header) + n + kHugePage - 1) / kHugePage * kHugePage;
+    size_t unit = sizeof(Header) + n >= kHugePage ? kHugePage : kPage;
+    return (sizeof(Header) + n + unit - 1) / unit * unit;
 }
 
 // A zeroed block of n bytes in a mapping of its own, on huge pages where the host
@@ -183,6 +191,9 @@ void* heap_block(size_t n, bool cleared) {
 void* take(size_t n, bool cleared) {
     if (injected_failure()) return nullptr;
     if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
+    if (cleared && n >= kMappedCleared) {
+        if (void* p = mapped_block(n)) return p;
+    }
     return heap_block(n, cleared);
 }
 
@@ -247,10 +258,7 @@ void* alloc_cleared(size_t count, size_t dos_size, size_t host_size) {
 }
 
 void* alloc_huge(size_t n) {
-    if (n < kHugePage) return take(n, true);
-    if (injected_failure()) return nullptr;
-    if (static_cast<int64_t>(n) > budget - in_use) return nullptr;
-    return mapped_block(n);
+    return take(n, true);
 }
 
 void release(void* p) {

@@ -27,9 +27,11 @@ bool read_directory(FatFs& fs, uint32_t first_cluster, std::vector<DirSlot>& out
     out.clear();
     uint32_t first = first_cluster == 0 ? l.root_marker() : first_cluster;
     if (first == 0) {
-        std::vector<uint8_t> root(static_cast<size_t>(l.root_bytes()));
-        if (!fs.disk.read(l.root_offset(), root.data(), root.size())) return false;
-        add_slots(root.data(), l.root_entries, l.root_offset(), out);
+        // Read whole, without clearing first: every byte is overwritten.
+        std::unique_ptr<uint8_t[]> root(new uint8_t[static_cast<size_t>(l.root_bytes())]);
+        if (!fs.disk.read(l.root_offset(), root.get(), static_cast<size_t>(l.root_bytes())))
+            return false;
+        add_slots(root.get(), l.root_entries, l.root_offset(), out);
         return true;
     }
     std::unique_ptr<uint8_t[]> cluster_bytes(new uint8_t[l.cluster_bytes()]);

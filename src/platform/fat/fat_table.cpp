@@ -30,36 +30,64 @@ uint32_t end_mark(FatType type) {
     return 0x0FFFFFF8;
 }
 
+// Where entry n lies in the FAT, and the bytes read to decode it.
+uint64_t entry_offset(FatType type, uint32_t n) {
+    switch (type) {
+        case FatType::Fat12:
+            return uint64_t{n} + n / 2;
+        case FatType::Fat16:
+            return uint64_t{n} * 2;
+        case FatType::Fat32:
+            return uint64_t{n} * 4;
+    }
+    return uint64_t{n} * 4;
+}
+
+size_t entry_bytes(FatType type) {
+    return type == FatType::Fat32 ? 4 : 2;
+}
+
+// Entry n from the entry_bytes() bytes at b.
+uint32_t entry_value(FatType type, const uint8_t* b, uint32_t n) {
+    switch (type) {
+        case FatType::Fat12: {
+            uint16_t word = le16(b);
+            return (n & 1) != 0 ? word >> 4 : word & 0x0FFF;
+        }
+        case FatType::Fat16:
+            return le16(b);
+        case FatType::Fat32:
+            return le32(b) & kFat32Mask;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool fat_entry(FatFs& fs, uint32_t cluster, uint32_t& value) {
     const FatLayout& l = fs.layout;
     uint8_t b[4] = {};
-    switch (l.type) {
-        case FatType::Fat12: {
-            if (!fs.disk.read(l.fat_offset() + cluster + cluster / 2, b, 2)) return false;
-            uint16_t word = le16(b);
-            value = (cluster & 1) != 0 ? word >> 4 : word & 0x0FFF;
-            return true;
-        }
-        case FatType::Fat16:
-            if (!fs.disk.read(l.fat_offset() + uint64_t{cluster} * 2, b, 2)) return false;
-            value = le16(b);
-            return true;
-        case FatType::Fat32:
-            if (!fs.disk.read(l.fat_offset() + uint64_t{cluster} * 4, b, 4)) return false;
-            value = le32(b) & kFat32Mask;
-            return true;
-    }
-    return false;
+    if (!fs.disk.read(l.fat_offset() + entry_offset(l.type, cluster), b, entry_bytes(l.type)))
+        return false;
+    value = entry_value(l.type, b, cluster);
+    return true;
 }
 
 bool count_free_clusters(FatFs& fs, uint32_t& free) {
+    const FatLayout& l = fs.layout;
+    // The FAT is read a run of entries at a time, not one read per entry: a floppy's
+    // count is then one read instead of some three thousand.
+    constexpr uint32_t kRun = 16384;
+    std::vector<uint8_t> bytes;
     uint32_t count = 0;
-    for (uint32_t c = 2; c <= fs.layout.max_cluster(); ++c) {
-        uint32_t value;
-        if (!fat_entry(fs, c, value)) return false;
-        if (value == 0) ++count;
+    for (uint32_t first = 2; first <= l.max_cluster(); first += kRun) {
+        uint32_t last = std::min(l.max_cluster(), first + (kRun - 1));
+        uint64_t start = entry_offset(l.type, first);
+        bytes.resize(static_cast<size_t>(entry_offset(l.type, last) + entry_bytes(l.type) - start));
+        if (!fs.disk.read(l.fat_offset() + start, bytes.data(), bytes.size())) return false;
+        for (uint32_t c = first; c <= last; ++c)
+            if (entry_value(l.type, bytes.data() + (entry_offset(l.type, c) - start), c) == 0)
+                ++count;
     }
     free = count;
     return true;

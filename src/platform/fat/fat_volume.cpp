@@ -59,6 +59,10 @@ bool FatVolume::resolve(std::string_view path, Found& out) {
 }
 
 bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
+    if (listed_known_ && dir == listed_dir_) {
+        out = listed_;
+        return true;
+    }
     out.clear();
     Found found;
     if (!resolve(dir, found) || !found.is_directory) return false;
@@ -84,6 +88,9 @@ bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
         f.size = e.size;
         out.push_back(f);
     }
+    listed_dir_.assign(dir);
+    listed_ = out;
+    listed_known_ = true;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ class FatVolume final : public Volume {
     bool resolve(std::string_view path, Found& out);
 
     std::shared_ptr<FatFs> fs_;
+    // The directory listed last and what it held: a walk lists each directory twice
+    // in a row, for its files and for its subdirectories.  A label write drops it.
+    bool listed_known_ = false;
+    std::string listed_dir_;
+    std::vector<FoundEntry> listed_;
     // Nothing but labels is ever written, so the free count is counted once.
     bool free_known_ = false;
     uint32_t free_clusters_ = 0;
