@@ -59,8 +59,11 @@ bool FatVolume::resolve(std::string_view path, Found& out) {
 }
 
 bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
-    if (listed_known_ && dir == listed_dir_) {
-        out = listed_;
+    for (size_t i = 0; i < listed_.size(); ++i) {
+        if (listed_[i].dir != dir) continue;
+        std::rotate(listed_.begin(), listed_.begin() + static_cast<std::ptrdiff_t>(i),
+                    listed_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        out = listed_.front().entries;
         return true;
     }
     out.clear();
@@ -88,9 +91,8 @@ bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
         f.size = e.size;
         out.push_back(f);
     }
-    listed_dir_.assign(dir);
-    listed_ = out;
-    listed_known_ = true;
+    if (listed_.size() == kListingsKept) listed_.pop_back();
+    listed_.insert(listed_.begin(), Listing{std::string(dir), out});
     return true;
 }
 

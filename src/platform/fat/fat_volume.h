@@ -40,11 +40,15 @@ class FatVolume final : public Volume {
     bool resolve(std::string_view path, Found& out);
 
     std::shared_ptr<FatFs> fs_;
-    // The directory listed last and what it held: a walk lists each directory twice
-    // in a row, for its files and for its subdirectories.  A label write drops it.
-    bool listed_known_ = false;
-    std::string listed_dir_;
-    std::vector<FoundEntry> listed_;
+    // The directories listed last and what they held, the latest first: a walk
+    // lists each directory and then its parent (for the directory's own entry), so
+    // the parent is listed again and again.  A label write drops them.
+    struct Listing {
+        std::string dir;
+        std::vector<FoundEntry> entries;
+    };
+    static constexpr size_t kListingsKept = 4;
+    std::vector<Listing> listed_;
     // Nothing but labels is ever written, so the free count is counted once.
     bool free_known_ = false;
     uint32_t free_clusters_ = 0;

@@ -45,7 +45,7 @@ bool FatVolume::label(VolumeLabel& out) {
 }
 
 bool FatVolume::write_label(const char* name11) {
-    listed_known_ = false;  // the root's entries are about to change
+    listed_.clear();  // the root's entries are about to change
     char name[kLabelBytes];
     std::memset(name, ' ', sizeof name);
     for (size_t i = 0; i < kLabelBytes && name11[i] != '\0'; ++i) name[i] = name11[i];
