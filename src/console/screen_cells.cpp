@@ -39,6 +39,10 @@ void dos_text(char c) {
     platform::terminal().console_text(&c, 1);
 }
 
+void dos_text(const char* text, size_t n) {
+    platform::terminal().console_text(text, n);
+}
+
 // Stores a character cell at the cursor (video methods); the caller moves on.
 void store_cell(uint8_t c, uint8_t attr) {
     ScreenState& s = screen_state();
@@ -216,14 +220,44 @@ void make_room(int n) {
 }
 
 void place_cursor(bool flag) {
-    if (!flag) return;
+    if (flag) pace_flush(1);
+}
+
+namespace screen_cells {
+
+void pace_flush(unsigned n) {
     // The "DOS" method comes here for every character: the clock is read for one
     // in 64 of them only.
-    static unsigned calls = 0;
-    if (!video_method() && ++calls % 64 != 0) return;
+    static unsigned written = 0;
+    if (!video_method()) {
+        unsigned before = written;
+        written += n;
+        if (before / 64 == written / 64) return;
+    }
     auto now = std::chrono::steady_clock::now();
     if (now - last_flush > std::chrono::milliseconds(40)) flush_screen();
 }
+
+void put_run(const char* text, size_t n) {
+    if (n == 0) return;
+    ScreenState& s = screen_state();
+    if (video_method() || int64_t{cell_index()} + static_cast<int64_t>(n) >= cells()) {
+        for (size_t i = 0; i < n; ++i) {
+            make_room(1);
+            if (video_method())
+                store_cell(static_cast<uint8_t>(text[i]), s.attr);
+            else
+                dos_text(text[i]);
+            s.offset += 2;
+        }
+        return;
+    }
+    pace_flush(static_cast<unsigned>(n));
+    dos_text(text, n);
+    s.offset += static_cast<int>(n) * 2;
+}
+
+}  // namespace screen_cells
 
 void clear_lines(int first, int last) {
     ScreenState& s = screen_state();

@@ -3,6 +3,7 @@
 // writer's own files include this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/terminal/terminal.h"
@@ -14,6 +15,14 @@ int cell_index();  // the cell of the cursor
 // The console stream of the "DOS" method: control sequences and text.
 void dos_control(const char* seq);
 void dos_text(char c);
+void dos_text(const char* text, size_t n);
+// Counts n characters written; in the "DOS" method the clock is read (and the held
+// stream flushed when it is due) once every 64 characters, in the others each time.
+void pace_flush(unsigned n);
+// Writes n characters that hold no mark-up at the cursor and moves it past them: in
+// the "DOS" method a run that ends before the screen's last cell goes to the
+// terminal in one piece; otherwise each goes on its own, scrolling where it must.
+void put_run(const char* text, size_t n);
 // Stores a character cell at the cursor (video methods); the cursor stays.
 void store_cell(uint8_t c, uint8_t attr);
 void fill_cells(int from, int count, platform::Cell value);

@@ -32,6 +32,15 @@ class ConsoleSink : public OutputSink {
 
 OutputSink* current_sink = nullptr;
 
+const char kBlanks[] = "                                ";
+constexpr int kBlankRun = sizeof kBlanks - 1;
+
+// count blanks at the cursor, as characters of the text (a field's padding).
+void put_blanks(int count) {
+    for (; count > 0; count -= kBlankRun)
+        put_run(kBlanks, static_cast<size_t>(std::min(count, kBlankRun)));
+}
+
 void put_screen_char(uint8_t c) {
     make_room(1);
     ScreenState& s = screen_state();
@@ -94,10 +103,8 @@ void write_char(int c, int dest) {
 
 void write_spaces(int count, int dest) {
     if (dest == kToOutput) {
-        static const char kBlanks[] = "                                ";
-        constexpr int kRun = sizeof kBlanks - 1;
-        for (; count > 0; count -= kRun)
-            output_sink().put_text(kBlanks, static_cast<size_t>(std::min(count, kRun)));
+        for (; count > 0; count -= kBlankRun)
+            output_sink().put_text(kBlanks, static_cast<size_t>(std::min(count, kBlankRun)));
         return;
     }
     ScreenState& s = screen_state();
@@ -113,7 +120,8 @@ void write_spaces(int count, int dest) {
         fill_cells(cell_index(), count, s.blank);
         s.offset = std::min(s.offset + count * 2, cells() * 2);
     } else {
-        for (int i = 0; i < count; ++i) dos_text(' ');
+        for (int left = count; left > 0; left -= kBlankRun)
+            dos_text(kBlanks, static_cast<size_t>(std::min(left, kBlankRun)));
         s.offset += count * 2;
     }
 }
@@ -143,6 +151,12 @@ void write_text(const char* text, int dest) {
     ScreenState& s = screen_state();
     uint8_t start_attr = s.attr;
     for (const char* p = text; *p; ++p) {
+        // The characters up to the next piece of mark-up go as one run.
+        if (size_t run = std::strcspn(p, "\f\t\n\1\v")) {
+            put_run(p, run);
+            p += run - 1;
+            continue;
+        }
         switch (static_cast<unsigned char>(*p)) {
             case '\f':
                 select_role(kRoleHighlight);
@@ -163,8 +177,6 @@ void write_text(const char* text, int dest) {
             case '\v':
                 if (cursor_col() != 0) newline(dest);
                 break;
-            default:
-                put_screen_char(static_cast<uint8_t>(*p));
         }
     }
 }
@@ -186,10 +198,9 @@ void write_field(int width, const char* text, int dest) {
         return;
     }
     if (dest == kToScreen) make_room(width);
-    int n = 0;
-    if (text)
-        for (; n < width && text[n]; ++n) put_char(static_cast<uint8_t>(text[n]), dest);
-    for (; n < width; ++n) put_char(' ', dest);
+    size_t n = text ? strnlen(text, static_cast<size_t>(width)) : 0;
+    put_run(text, n);
+    put_blanks(width - static_cast<int>(n));
 }
 
 void write_field_highlighted(int width, const char* text) {

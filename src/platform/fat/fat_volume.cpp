@@ -11,6 +11,10 @@
 namespace tv::platform {
 
 bool FatVolume::resolve(std::string_view path, Found& out) {
+    if (resolved_known_ && path == resolved_path_) {
+        out = resolved_;
+        return true;
+    }
     const uint32_t root = fs_->layout.root_marker();
     // The first clusters of the directories from the root down to the current one.
     std::vector<uint32_t> inside{root};
@@ -55,6 +59,9 @@ bool FatVolume::resolve(std::string_view path, Found& out) {
         }
     }
     out = found;
+    resolved_path_.assign(path);
+    resolved_ = found;
+    resolved_known_ = true;
     return true;
 }
 

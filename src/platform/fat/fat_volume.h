@@ -49,6 +49,11 @@ class FatVolume final : public Volume {
     };
     static constexpr size_t kListingsKept = 4;
     std::vector<Listing> listed_;
+    // The path resolved last and where it led: the walk asks for a directory's
+    // first cluster and then lists it, each a resolve of the same path.
+    bool resolved_known_ = false;
+    std::string resolved_path_;
+    Found resolved_;
     // Nothing but labels is ever written, so the free count is counted once.
     bool free_known_ = false;
     uint32_t free_clusters_ = 0;

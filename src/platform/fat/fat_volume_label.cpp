@@ -45,7 +45,9 @@ bool FatVolume::label(VolumeLabel& out) {
 }
 
 bool FatVolume::write_label(const char* name11) {
-    listed_.clear();  // the root's entries are about to change
+    // The root's entries are about to change.
+    listed_.clear();
+    resolved_known_ = false;
     char name[kLabelBytes];
     std::memset(name, ' ', sizeof name);
     for (size_t i = 0; i < kLabelBytes && name11[i] != '\0'; ++i) name[i] = name11[i];
