@@ -1,7 +1,6 @@
 #include "platform/fat/fat_directory.h"
 
 #include <cstring>
-#include <memory>
 
 #include "platform/fat/fat_table.h"
 
@@ -26,15 +25,16 @@ bool read_directory(FatFs& fs, uint32_t first_cluster, std::vector<DirSlot>& out
     const FatLayout& l = fs.layout;
     out.clear();
     uint32_t first = first_cluster == 0 ? l.root_marker() : first_cluster;
+    // The bytes go through one buffer of the volume's, kept from call to call: a
+    // walk reads directories by the hundred.
+    std::vector<uint8_t>& bytes = fs.directory_bytes;
     if (first == 0) {
-        // Read whole, without clearing first: every byte is overwritten.
-        std::unique_ptr<uint8_t[]> root(new uint8_t[static_cast<size_t>(l.root_bytes())]);
-        if (!fs.disk.read(l.root_offset(), root.get(), static_cast<size_t>(l.root_bytes())))
-            return false;
-        add_slots(root.get(), l.root_entries, l.root_offset(), out);
+        bytes.resize(static_cast<size_t>(l.root_bytes()));
+        if (!fs.disk.read(l.root_offset(), bytes.data(), bytes.size())) return false;
+        add_slots(bytes.data(), l.root_entries, l.root_offset(), out);
         return true;
     }
-    std::unique_ptr<uint8_t[]> cluster_bytes(new uint8_t[l.cluster_bytes()]);
+    bytes.resize(static_cast<size_t>(l.cluster_bytes()));
     ClusterChain chain(fs, first);
     uint32_t cluster;
     for (;;) {
@@ -47,9 +47,8 @@ bool read_directory(FatFs& fs, uint32_t first_cluster, std::vector<DirSlot>& out
                 break;
         }
         uint64_t at = l.cluster_offset(cluster);
-        if (!fs.disk.read(at, cluster_bytes.get(), l.cluster_bytes())) return false;
-        if (add_slots(cluster_bytes.get(), l.cluster_bytes() / kDirEntryBytes, at, out))
-            return true;
+        if (!fs.disk.read(at, bytes.data(), bytes.size())) return false;
+        if (add_slots(bytes.data(), l.cluster_bytes() / kDirEntryBytes, at, out)) return true;
     }
 }
 

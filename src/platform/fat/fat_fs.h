@@ -2,6 +2,9 @@
 // opened on it (a file may stay open after its drive's disk was changed).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/fat/fat_disk.h"
 #include "platform/fat/fat_layout.h"
 
@@ -10,6 +13,7 @@ namespace tv::platform {
 struct FatFs {
     FatDisk disk;
     FatLayout layout;
+    std::vector<uint8_t> directory_bytes;  // read_directory's buffer
 };
 
 }  // namespace tv::platform

@@ -21,7 +21,7 @@ bool FatVolume::resolve(std::string_view path, Found& out) {
     Found found;
     found.is_directory = true;
     found.cluster = root;
-    std::vector<DirSlot> slots;
+    std::vector<DirSlot>& slots = slots_;
     size_t pos = 0;
     while (pos < path.size()) {
         size_t end = std::min(path.find('\\', pos), path.size());
@@ -76,7 +76,7 @@ bool FatVolume::list(std::string_view dir, std::vector<FoundEntry>& out) {
     out.clear();
     Found found;
     if (!resolve(dir, found) || !found.is_directory) return false;
-    std::vector<DirSlot> slots;
+    std::vector<DirSlot>& slots = slots_;
     if (!read_directory(*fs_, found.cluster, slots)) return false;
     LongNameRun long_name;
     for (const DirSlot& slot : slots) {

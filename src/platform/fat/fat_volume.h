@@ -49,6 +49,7 @@ class FatVolume final : public Volume {
     };
     static constexpr size_t kListingsKept = 4;
     std::vector<Listing> listed_;
+    std::vector<DirSlot> slots_;  // the slots of the directory read last, kept for their room
     // The path resolved last and where it led: the walk asks for a directory's
     // first cluster and then lists it, each a resolve of the same path.
     bool resolved_known_ = false;
