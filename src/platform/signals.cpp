@@ -108,11 +108,20 @@ void set_exit_restore(void (*restore)()) {
     action.sa_handler = on_ending_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
+    // One call per signal: the handler goes in and the one it replaced comes back
+    // out; an ignored one is put back.  The signals wait blocked meanwhile, so an
+    // ignored one that comes in between is dropped as it would have been.
+    sigset_t all, before_mask;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before_mask);
     auto install = [&](int s) {
-        if (!inherited_ignored(s)) sigaction(s, &action, nullptr);
+        struct sigaction before {};
+        if (sigaction(s, &action, &before) == 0 && before.sa_handler == SIG_IGN)
+            sigaction(s, &before, nullptr);
     };
     for (int s : kEndingSignals) install(s);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s);
+    sigprocmask(SIG_SETMASK, &before_mask, nullptr);
 }
 
 void set_stop_restore(void (*before_stop)(), void (*after_continue)()) {

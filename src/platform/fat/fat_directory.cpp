@@ -29,12 +29,14 @@ bool read_directory(FatFs& fs, uint32_t first_cluster, std::vector<DirSlot>& out
     // walk reads directories by the hundred.
     std::vector<uint8_t>& bytes = fs.directory_bytes;
     if (first == 0) {
-        bytes.resize(static_cast<size_t>(l.root_bytes()));
-        if (!fs.disk.read(l.root_offset(), bytes.data(), bytes.size())) return false;
+        const size_t n = static_cast<size_t>(l.root_bytes());
+        if (bytes.size() < n) bytes.resize(n);
+        if (!fs.disk.read(l.root_offset(), bytes.data(), n)) return false;
         add_slots(bytes.data(), l.root_entries, l.root_offset(), out);
         return true;
     }
-    bytes.resize(static_cast<size_t>(l.cluster_bytes()));
+    const size_t n = static_cast<size_t>(l.cluster_bytes());
+    if (bytes.size() < n) bytes.resize(n);  // grown only: the bytes need no clearing
     ClusterChain chain(fs, first);
     uint32_t cluster;
     for (;;) {
@@ -47,7 +49,7 @@ bool read_directory(FatFs& fs, uint32_t first_cluster, std::vector<DirSlot>& out
                 break;
         }
         uint64_t at = l.cluster_offset(cluster);
-        if (!fs.disk.read(at, bytes.data(), bytes.size())) return false;
+        if (!fs.disk.read(at, bytes.data(), n)) return false;
         if (add_slots(bytes.data(), l.cluster_bytes() / kDirEntryBytes, at, out)) return true;
     }
 }

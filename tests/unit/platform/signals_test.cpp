@@ -51,5 +51,28 @@ TEST(Signals, EndingSignalsRestoreAndEndWithTheirStatus) {
     }
 }
 
+// A signal the program was started with ignored (as under nohup) stays ignored, and
+// the signals blocked while the handlers go in are unblocked again.  The child's
+// exit status says what it found.
+TEST(Signals, InheritedIgnoredSignalStaysIgnored) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGHUP, SIG_IGN);
+        set_exit_restore([] {});
+        std::raise(SIGHUP);  // ends the child unless still ignored
+        struct sigaction term {};
+        sigaction(SIGTERM, nullptr, &term);
+        if (term.sa_handler == SIG_DFL) _exit(2);  // the other signals have the handler
+        sigset_t blocked;
+        sigprocmask(SIG_BLOCK, nullptr, &blocked);
+        _exit(sigismember(&blocked, SIGTERM) ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace tv::platform
