@@ -2,7 +2,9 @@
 // sample floppy images), the line layout in a file, exports, the duplicate
 // listing after a merge, and paging on the screen.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +226,24 @@ TEST_F(VolumeListingTest, CommentsAndCategoriesBelowTheLineAndInExports) {
         EXPECT_EQ(split_lines(test::read_bytes(name)), c.records) << c.comments;
         std::remove(name.c_str());
     }
+}
+
+// A disk that fills up mid-listing: the message, what fit is kept, and the
+// listing stops there.
+TEST_F(VolumeListingTest, AFullDiskEndsTheListing) {
+    for (int i = 0; i < 60; ++i) test::add_test_disk("D");
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;  // the disk holds 1000 bytes
+    sighandler_t old_signal = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string bytes = list_to_file("u", "n", "\r ");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_signal);
+    EXPECT_NE(printed().find("Output error (full disk?)"), std::string::npos);
+    EXPECT_EQ(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.find("\r\n\r\n\r\nTALLYVOL.DIR Volume Listing"), 0u);
 }
 
 // The table of .ID entries by disk borrows the SubsetList, which holds an entry
