@@ -152,6 +152,32 @@ TEST_F(VolumeListingTest, AFileListingLineByLine) {
     EXPECT_EQ(lines, expected);
 }
 
+// The form feed after the last page: only with headers, form feeds on and no
+// pause at page breaks.
+TEST_F(VolumeListingTest, TheFormFeedThatEndsAListing) {
+    load_samples();
+    const struct {
+        const char* headers;  // the answer to the headers question
+        int form_feeds, pause;
+        bool ends_with_form_feed;
+    } cases[] = {
+        {"\r", 1, 0, true},
+        {"n", 1, 0, false},
+        {"\r", 0, 0, false},
+        {"\r", 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.headers) + std::to_string(c.form_feeds) +
+                     std::to_string(c.pause));
+        settings().use_form_feeds = static_cast<uint16_t>(c.form_feeds);
+        settings().pause_at_page_breaks = static_cast<uint16_t>(c.pause);
+        const std::vector<std::string> lines = split_lines(list_to_file("0", "n", c.headers));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back() == "\f", c.ends_with_form_feed);
+        EXPECT_EQ(lines[lines.size() - (c.ends_with_form_feed ? 2 : 1)].substr(0, 9), "UTILITIES");
+    }
+}
+
 TEST_F(VolumeListingTest, ToAPrinterWithItsFormFeed) {
     load_samples();
     settings().printer_port = 1;  // LPT1
