@@ -289,10 +289,12 @@ void extended_rows(const std::string& dir,
         summary_row("Extended: a bare loader's floor, same file, vs cat", floor.ours_ms,
                     floor.peer_ms, "ms", 2.0);
         // "Write database to disk" under the same name (the old file becomes the
-        // .BAK), less the load; cp writes a copy.
+        // .BAK, and the .BAK before it goes), less the load; cp writes a copy over
+        // the copy of the round before, so both sides replace a file of that size.
         Side save = extended({"EXT.CNF", "BIG.DIR"}, "w\r");
         Side copy = command({"cp", big, dir + "/COPY.DIR"});
-        copy.made = dir + "/COPY.DIR";
+        run(save, dir);
+        run(copy, dir);
         std::vector<double> own, peer;
         for (int i = 0; i < 5; ++i) {
             double w = run(save, dir).ms, c = run(copy, dir).ms, ld = run(load, dir).ms;
