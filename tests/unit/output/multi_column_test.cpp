@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "output/analyses/analyses.h"
 #include "output/columns/multi_column.h"
 #include "output/printer/printer_definition.h"
 #include "output_fixture.h"
@@ -265,6 +266,44 @@ TEST_F(ColumnsTest, UniqueFilesInColumns) {
     EXPECT_FALSE(listed("A        TXT"));
     for (const char* entry : {"B        TXT", "C        TXT", "D        TXT", "E        TXT"})
         EXPECT_TRUE(listed(entry)) << entry;
+}
+
+TEST_F(ColumnsTest, NotBackedUpThroughTheAnalysisQuestion) {
+    two_disks();
+    test::add_test_file(1, 0, "A", "TXT");  // ONE's A.TXT has a copy on TWO
+    const std::string name = dir.file("UNBACKED.TXT");
+    // B at the question, the column count, the file with headers, the disk to
+    // check and every file; no blank-lines question in this mode.
+    term->type("b2\rd" + name + "\r\rONE\r\r");
+    choose_multicolumn_analysis();
+    EXPECT_EQ(term->keys_left(), 0u) << shown();
+    const std::vector<std::string> lines = test::printed_lines(test::read_bytes(name));
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[3].find("TALLYVOL.DIR Files on ONE         without current backups"), 0u)
+        << lines[3];
+    // The files of ONE without a copy elsewhere; the page's other rows are empty.
+    const std::vector<std::string> rows(lines.begin() + 5, lines.end() - 1);
+    std::vector<std::string> expected = {
+        "B        TXT", "  cat B", "  see B", "C        TXT", "  see C",
+    };
+    expected.resize(rows.size());
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(lines.back(), "<deinit>");
+}
+
+TEST_F(ColumnsTest, CoverTextsWiderThanTheFrameAreCut) {
+    two_disks();
+    replace_text(file_at(0).comment, std::string(70, 'c').c_str());
+    printer_definition().cover_width = 30;  // tw = 24: the heading lines are wider
+    std::vector<std::string> lines = run(kDiskCovers, "1", "\r1\r\r");
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "  | ONE          1457K,  1K  |");
+    EXPECT_EQ(lines[4], "  | " + std::string(24, 'c') + " |");
+    // The right side stays in its place on every line inside the frame.
+    for (const std::string& line : lines)
+        if (line.find("| ") != std::string::npos) {
+            EXPECT_EQ(line.size(), 30u) << line;
+        }
 }
 
 TEST_F(ColumnsTest, RefusalsPrintNothing) {
