@@ -317,6 +317,21 @@ TEST_F(ColumnsTest, TheAnalysisQuestionChoosesTheListing) {
     EXPECT_FALSE(platform::file_exists(name));
 }
 
+TEST_F(ColumnsTest, CoverTextsWiderThanTheFrameAreCut) {
+    two_disks();
+    replace_text(file_at(0).comment, std::string(70, 'c').c_str());
+    printer_definition().cover_width = 30;  // tw = 24: the heading lines are wider
+    std::vector<std::string> lines = run(kDiskCovers, "1", "\r1\r\r");
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "  | ONE          1457K,  1K  |");
+    EXPECT_EQ(lines[4], "  | " + std::string(24, 'c') + " |");
+    // The right side stays in its place on every line inside the frame.
+    for (const std::string& line : lines)
+        if (line.find("| ") != std::string::npos) {
+            EXPECT_EQ(line.size(), 30u) << line;
+        }
+}
+
 TEST_F(ColumnsTest, RefusalsPrintNothing) {
     two_disks();
     const std::string name = dir.file("NARROW.TXT");
