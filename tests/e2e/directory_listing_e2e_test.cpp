@@ -2,6 +2,7 @@
 // page by page below the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
