@@ -3,10 +3,24 @@
 #include "core/names.h"
 
 namespace tv {
+namespace {
+
+// A pattern that starts with a letter or digit cannot match an extension that
+// starts with another (match_name compares the extension in capitals): most rows
+// are passed over on their first character, for every file of a disk.
+bool ruled_out(const char* pattern, const char* ext) {
+    const char p = pattern[0];
+    if (p == '*' || p == '?' || p == '\0') return false;
+    const char e = ext[0] >= 'a' && ext[0] <= 'z' ? static_cast<char>(ext[0] - 'a' + 'A') : ext[0];
+    return p != e;
+}
+
+}  // namespace
 
 void dispatch_reader(const char* search_spec, const char* found_name, const FileRecord& record,
                      std::span<const ReaderRow> rows) {
     for (const ReaderRow& row : rows) {
+        if (ruled_out(row.pattern, record.ext)) continue;
         int value = reader_switch(row);
         if (value == 0 || !match_name(row.pattern, record.ext)) continue;
         row.reader(search_spec, found_name, value);
