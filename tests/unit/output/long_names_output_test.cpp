@@ -15,6 +15,7 @@
 #include "output_fixture.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "platform/terminal/glyph.h"
 #include "platform/terminal/keys.h"
 
 namespace tv {
@@ -76,7 +77,8 @@ class LongNamesTest : public OutputTest {
         output_target().line_width = 79;
         give_long_names();
     }
-    // The entry of a file as format_entry lays it out, markers shown as '|'.
+    // The entry of a file as format_entry lays it out, markers shown as '|' and
+    // each glyph of host text as <its UTF-8>, its fill left out.
     static std::string entry(int file) {
         ListingState st;
         st.volume_column = settings().show_volume != 0;
@@ -84,9 +86,20 @@ class LongNamesTest : public OutputTest {
         catalog().subset_count = 1;
         EXPECT_TRUE(load_entry(st, 0));
         format_entry(st);
-        std::string text = st.entry.text;
-        for (char& c : text)
-            if (c == kWrapMarker) c = '|';
+        std::string text;
+        size_t glyph = 0;
+        for (char c : st.entry.text) {
+            if (c == kGlyphLead) {
+                text += '<';
+                if (glyph < st.entry.glyphs.size())
+                    platform::append_glyph_text(text, st.entry.glyphs[glyph++],
+                                                platform::Charset::Utf8);
+                text += '>';
+            } else if (c != kGlyphFill) {
+                text += c == kWrapMarker ? '|' : c;
+            }
+        }
+        EXPECT_EQ(glyph, st.entry.glyphs.size());
         return text;
     }
     // "Select/sort/Print" of every file to a disk file with headers; its bytes.
@@ -132,7 +145,7 @@ TEST_F(LongNamesTest, TheEntryShowsTheLongPathAndNameInItsTextPart) {
         {"bytes that are no UTF-8", kAbc, 1, 0, "ABC      TXT  Root  abc??.txt"},
         {"a control character never passes", kAbcz, 0, 0, "ABCZ     TXT  evil?[2J?.txt"},
         {"the long path, a character 437 lacks", kGuide, 1, 0,
-         "GUIDE    DOC  \\Docs for ? users  User Guide.doc"},
+         "GUIDE    DOC  \\Docs for <\xE2\x82\xAC> users  User Guide.doc"},
         {"no long name: the 8.3 entry", kAbd, 1, 0, "ABD      TXT  Root"},
         {"a member: the archive's and its own long name", kMemberB, 0, 1,
          "B        TXT  Program files.arj  b long name.txt"},
