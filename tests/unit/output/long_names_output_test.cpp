@@ -167,6 +167,36 @@ TEST_F(LongNamesTest, ALongNameWrapsLikeTheOtherTexts) {
     EXPECT_EQ(entry(kAbd), "ABD      TXT  a rather long|name that wraps.txt");
 }
 
+// On the screen: wide characters take two columns, a wrap never parts their
+// halves, and a cut field takes its glyphs with it.
+TEST_F(LongNamesTest, OnTheScreenWideCharactersWrapAndCutWhole) {
+    settings().show_long_names = 1;
+    settings().show_subdir = 0;
+    output_target().line_width = 30;
+    const std::string digits =  // sixteen CJK numerals, 32 columns
+        "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD"
+        "\xE4\xB8\x83\xE5\x85\xAB\xE4\xB9\x9D\xE5\x8D\x81\xE7\x99\xBE\xE5\x8D\x83"
+        "\xE4\xB8\x87\xE5\x84\x84\xE5\x85\x86\xE4\xBA\xAC";
+    auto shown = [&](size_t from, size_t count) {
+        std::string text;
+        for (size_t i = from; i < from + count; ++i) text += "<" + digits.substr(3 * i, 3) + ">";
+        return text;
+    };
+    // 'a' and fourteen of them fill 29 columns: the fifteenth would straddle the end.
+    set_long(kAbd, ("a" + digits).c_str());
+    EXPECT_EQ(entry(kAbd), "ABD      TXT  |a" + shown(0, 14) + "|" + shown(14, 2));
+
+    // A path cut to three columns keeps one of its two wide characters; the
+    // file's own name after it keeps its glyph.
+    output_target().line_width = 79;
+    settings().show_subdir = 1;
+    settings().subdir_width = 3;
+    mem::release(catalog().subdir_long_paths[1]);
+    catalog().subdir_long_paths[1] = mem::copy_text(("\\" + digits.substr(0, 6)).c_str());
+    set_long(kGuide, "\xC5\x82.doc");
+    EXPECT_EQ(entry(kGuide), "GUIDE    DOC  \\" + shown(0, 1) + "  <\xC5\x82>.doc");
+}
+
 TEST_F(LongNamesTest, OffEveryOutputIsTheOneWithoutLongNames) {
     settings().show_comment = settings().show_category = settings().show_archive = 1;
     settings().show_volume = settings().show_date = 1;
