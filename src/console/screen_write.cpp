@@ -213,9 +213,7 @@ void write_glyph_chars(const char* text, size_t n, std::span<const platform::Gly
             continue;
         }
         put_screen_glyph(g, columns);
-        if (columns == 2) {
-            ++i;
-        }
+        if (columns == 2) ++i;  // the fill
     }
 }
 
