@@ -9,6 +9,7 @@
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "comments/comment_import.h"
+#include "comments/import_pass.h"
 #include "console_fixture.h"
 #include "core/settings.h"
 #include "output/sorting/sort_spec.h"
@@ -333,6 +334,37 @@ TEST(ImportLineTest, FieldsSkipLeadingBlanksAndCutTrailingOnes) {
         size_t n = extract_field(tc.line, field, tc.first, tc.last, tc.max);
         EXPECT_EQ(std::string(field), tc.field);
         EXPECT_EQ(n, std::strlen(tc.field));
+    }
+}
+
+// The name and extension of a line, in fixed columns and in fn.ext form.
+TEST(ImportLineTest, NamesComeFromTheirColumns) {
+    struct Case {
+        const char* line;
+        bool fn_ext;
+        int name_column, ext_column;  // 0-based
+        const char* name;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"readme   txt  Read me", false, 0, 9, "README", "TXT"},
+        {"MAKEFILE      Builds it", false, 0, 9, "MAKEFILE", ""},
+        {"x README", false, 2, 11, "", ""},  // the line ends before the extension column
+        {"readme.txt Read me", true, 0, kNoColumn, "README", "TXT"},
+        {"LONGFILENAME.TXT  Long name", true, 0, kNoColumn, "LONGFILE", ""},
+        {"GO  v1.2, a game", true, 0, kNoColumn, "GO", ""},  // the dot is the description's
+        {"GO.BAT", true, 6, kNoColumn, "", ""},              // ends before the name column
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.line);
+        ImportLayout layout;
+        layout.fn_ext = tc.fn_ext;
+        layout.name = tc.name_column;
+        layout.ext = tc.ext_column;
+        char name[9], ext[4];
+        line_name(tc.line, layout, name, ext);
+        EXPECT_STREQ(name, tc.name);
+        EXPECT_STREQ(ext, tc.ext);
     }
 }
 
