@@ -5,12 +5,15 @@
 // sides, in turn first, and the table gives the medians.
 //
 //   bench_whole_process [ROUNDS] [--no-huge] [--extended-only] [--keep]
+//   bench_whole_process --bare-load FILE
 //
 // --no-huge leaves out the folder of 1,000,000 entries (peak memory against find),
 // which takes a minute to make, and the Extended edition's million files;
 // --extended-only measures those alone; --keep leaves the inputs for a look.
 // TV_BENCH_TALLYVOL names another tallyvol binary to measure.
+// --bare-load is the floor of any loader, run as a process of its own (below).
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -281,11 +284,17 @@ void extended_rows(const std::string& dir,
         Side load = extended({"EXT.CNF", "BIG.DIR"}, "");
         Paired l = paired(dir, load, command({"cat", big}), 5);
         summary_row(work, l.ours_ms, l.peer_ms, "ms", 2.0);
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        Paired floor = paired(dir, command({self, "--bare-load", big}), command({"cat", big}), 5);
+        summary_row("Extended: a bare loader's floor, same file, vs cat", floor.ours_ms,
+                    floor.peer_ms, "ms", 2.0);
         // "Write database to disk" under the same name (the old file becomes the
-        // .BAK), less the load; cp writes a copy.
+        // .BAK, and the .BAK before it goes), less the load; cp writes a copy over
+        // the copy of the round before, so both sides replace a file of that size.
         Side save = extended({"EXT.CNF", "BIG.DIR"}, "w\r");
         Side copy = command({"cp", big, dir + "/COPY.DIR"});
-        copy.made = dir + "/COPY.DIR";
+        run(save, dir);
+        run(copy, dir);
         std::vector<double> own, peer;
         for (int i = 0; i < 5; ++i) {
             double w = run(save, dir).ms, c = run(copy, dir).ms, ld = run(load, dir).ms;
@@ -298,6 +307,58 @@ void extended_rows(const std::string& dir,
     }
 }
 
+// The least any loader of an extended file must do, as a process: map the file,
+// walk every record, and copy each file record's fixed fields into a table in
+// fresh memory (entries of 32 bytes, texts left in the mapping as offsets).  It
+// checks nothing and keeps no text, so no real loader can be faster; its ratio
+// against cat says how far the kernel's clearing of fresh table pages alone is
+// from cat, which allocates nothing.  Returns the exit status.
+int bare_load(const char* path) {
+    int fd = open(path, O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || st.st_size < 30) return 2;
+    size_t size = static_cast<size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return 2;
+    const unsigned char* p = static_cast<const unsigned char*>(map);
+    const unsigned char* end = p + size;
+    auto line = [&](const unsigned char* q) {
+        const void* lf = std::memchr(q, '\n', static_cast<size_t>(end - q));
+        return lf ? static_cast<const unsigned char*>(lf) + 1 : end;
+    };
+    auto u32 = [](const unsigned char* q) {
+        return static_cast<uint32_t>(q[0] | q[1] << 8 | q[2] << 16 |
+                                     static_cast<uint32_t>(q[3]) << 24);
+    };
+    if (std::memcmp(p, "TVEXTEND\n", 9) != 0) return 2;
+    const unsigned char* q = line(p + 9);  // the version line
+    if (end - q < 12) return 2;
+    uint32_t disks = u32(q), subdirs = u32(q + 4), files = u32(q + 8);
+    q += 12 + static_cast<size_t>(disks) * 28;
+    for (uint32_t i = 0; i < subdirs && q < end; ++i) q = line(q + 4);
+    struct Entry {
+        unsigned char fixed[24];  // name, extension, date, time, size, disk, parent
+        uint32_t comment, category;
+    };
+    size_t bytes = static_cast<size_t>(files) * sizeof(Entry);
+    void* table = mmap(nullptr, bytes ? bytes : 1, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED) return 2;
+    madvise(table, bytes, MADV_HUGEPAGE);
+    Entry* e = static_cast<Entry*>(table);
+    uint32_t kept = 0;
+    for (; kept < files && end - q >= 31; ++kept) {
+        std::memcpy(e[kept].fixed, q, sizeof e[kept].fixed);
+        q += 29;
+        uint32_t* text[2] = {&e[kept].comment, &e[kept].category};
+        for (uint32_t* t : text) {
+            *t = static_cast<uint32_t>(q - p);
+            q = *q == 'C' ? line(q) : q + 1;
+        }
+    }
+    return kept == files ? 0 : 1;
+}
+
 std::string tallyvol_binary() {
     if (const char* other = std::getenv("TV_BENCH_TALLYVOL")) return other;
     return TV_BUILD_DIR "/tallyvol";
@@ -308,6 +369,7 @@ std::string tallyvol_binary() {
 int main(int argc, char** argv) {
     int rounds = 21;
     bool huge = true, keep = false, extended_only = false;
+    if (argc == 3 && std::strcmp(argv[1], "--bare-load") == 0) return bare_load(argv[2]);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-huge") == 0)
             huge = false;

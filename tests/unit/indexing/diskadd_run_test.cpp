@@ -2,6 +2,7 @@
 // entries, the starting directory, the room checks and changers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -461,6 +462,38 @@ TEST_F(IndexingTest, ASpannedZipOnAChanger) {
     ASSERT_NE(next, std::string::npos) << t;
     EXPECT_NE(t.find("\nDISK1\n", previous), std::string::npos) << t;
     EXPECT_NE(t.find("\nDISK2\n", next), std::string::npos) << t;
+    EXPECT_EQ(term->keys_left(), 0u);
+}
+
+// The same on a changer of two floppy images that zip -s split an archive of 200
+// members over: the central directory starts on the first image and ends on the
+// second, so every member is read only when each question inserts its image.
+TEST_F(IndexingTest, AZipSplitOverTwoImagesOfAChangerGivesEveryMember) {
+    test::FatScratchDir images;
+    for (const char* name : {"span1.img", "span2.img"})
+        images.copy(std::string(TV_FIXTURES_DIR) + "/archive_disk/" + name, name);
+    platform::map_drive('A', images.path("span?.img"));
+    keys(" ");    // SPAN1: its part holds no end record
+    keys("   ");  // SPAN2, then space for the previous disk and for the next
+    keys("\r");
+    diskadd(IndexMode::Normal);
+    ASSERT_EQ(catalog().disk_count, 2);
+    const Lines lines = test::record_lines(first_file_of_disk(1));
+    Lines expected = {".ID Root", "SPAN.ZIP Root"};
+    for (int i = 1; i <= 200; ++i) {
+        char member[16];
+        std::snprintf(member, sizeof member, "  F%03d.TXT", i);
+        expected.push_back(member);
+    }
+    expected.push_back("AFTER.TXT Root");
+    EXPECT_EQ(lines, expected) << transcript();
+    std::string t = transcript();
+    EXPECT_EQ(count_of("is corrupted"), 1) << t;  // only the first part's
+    // Each image is named as it goes in, as at the disk prompt.
+    size_t previous = t.find("insert previous disk"), next = t.find("insert next disk");
+    ASSERT_NE(next, std::string::npos) << t;
+    EXPECT_NE(t.find("\nspan1.img\n", previous), std::string::npos) << t;
+    EXPECT_NE(t.find("\nspan2.img\n", next), std::string::npos) << t;
     EXPECT_EQ(term->keys_left(), 0u);
 }
 
