@@ -211,6 +211,28 @@ TEST_F(CommentImportTest, ColumnsAreCheckedAndShortLinesSkipped) {
     EXPECT_EQ(term->beeps() >= 3, true);
 }
 
+// Up to 15 lines are shown, one as wide as the screen counting as two, and under
+// them a ruler as long as the longest shown, its digits on columns 10, 20, 30 ...
+TEST_F(CommentImportTest, TheFirstLinesAreShownUnderAColumnRuler) {
+    test::TempDir dir;
+    std::string list = dir.file("preview.lst");
+    std::string bytes = "LONG     TXT  " + std::string(71, 'x') + "\n";  // 85 characters
+    for (int i = 2; i <= 16; ++i) bytes += "FILE" + std::to_string(i) + "   TXT  text\n";
+    bytes += std::string(120, 'y') + "\n";  // beyond the 15: no part of the ruler
+    test::write_bytes(list, bytes);
+    import(list + "\r\rN" + std::string(1, static_cast<char>(key::kEsc)));
+    EXPECT_TRUE(screen_has("FILE14   TXT  text"));
+    EXPECT_FALSE(screen_has("FILE15"));
+    std::string ruler;
+    for (int group = 1; group <= 8; ++group) ruler += "....+...." + std::to_string(group % 10);
+    int at = -1;
+    for (int y = 0; y < 25; ++y)
+        if (row(y) == ruler) at = y;
+    ASSERT_GE(at, 1) << "no ruler";
+    EXPECT_EQ(row(at - 1), "FILE14   TXT  text");
+    EXPECT_FALSE(catalog().changed);
+}
+
 TEST_F(CommentImportTest, EscAtAnyQuestionEndsWithoutChanges) {
     const std::string name = fixture("bbs_fixed.lst") + "\r";
     const std::string esc(1, static_cast<char>(key::kEsc));
