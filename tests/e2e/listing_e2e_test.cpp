@@ -2,6 +2,7 @@
 // on the screen, "Select/sort/Print" to a disk file, to an export file read back
 // by a CSV reader, and to a printer that is a command.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -232,7 +233,8 @@ TEST(Listing, AStalledPrinterIsGivenUpWithEscOrCtrlC) {
         SCOPED_TRACE(key);
         TallyvolRun run;
         SessionOptions options;
-        const std::string marker = "1000.25";  // names this test's sleep among all processes
+        // Names this run's sleep among all processes, other test runs' included.
+        const std::string marker = "1000." + std::to_string(::getpid());
         options.env["TVLPRN_LPT1"] = "|sleep " + marker + "; true";
         start(run, options);
         select_sort_print(run);

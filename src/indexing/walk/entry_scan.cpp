@@ -132,7 +132,7 @@ HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
     NameListBuilder answer;
     if (!answer.start()) return out_of_memory();
     if (listing && kind == ScanFiles && !platform::abort_requested()) {
-        count_listing_line();
+        count_listing_line(std::strlen(search_spec));
         write_plain(search_spec);
         newline(kToScreen);
     }
@@ -158,7 +158,7 @@ HeapBlock scan_entries(const char* search_spec, ScanKind kind, IndexMode mode,
         if (s.ignore_backed_up && !(e.attrib & platform::kAttrArchive)) continue;
         answer.mark_files_found();
         if (listing) {
-            count_listing_line();
+            count_listing_line(2 + std::strlen(e.name));
             write_text("  ", kToScreen);
             write_plain(e.name);
             newline(kToScreen);

@@ -45,8 +45,10 @@ bool is_component(const char* name) {
 }
 
 void report_too_long(const char* path, const char* name) {
-    count_listing_line();
-    write_text("\vPath too long to catalogue, not entered: ", kToScreen);
+    constexpr std::string_view kTooLong = "Path too long to catalogue, not entered: ";
+    count_listing_line(kTooLong.size() + std::strlen(path) + std::strlen(name));
+    write_text("\v", kToScreen);
+    write_text(kTooLong.data(), kToScreen);
     write_plain(path);
     write_plain(name);
     newline(kToScreen);
@@ -129,8 +131,9 @@ void walk(const char* path, const std::string& long_path, IndexMode mode, bool d
         if (!files) return out_of_memory();
         if (c.limit_reached) return;
         if (!files.get()[0]) {
-            count_listing_line();
-            write_text("No files match ", kToScreen);
+            constexpr std::string_view kNoFiles = "No files match ";
+            count_listing_line(kNoFiles.size() + std::strlen(search_spec.get()));
+            write_text(kNoFiles.data(), kToScreen);
             write_plain(search_spec.get());
             newline(kToScreen);
         } else if (!listing && read_descriptions(path, first)) {

@@ -162,7 +162,12 @@ TEST_F(WalkTree, PathsTooLongForTheDatabaseAreNotEntered) {
     for (int level = 0; level < 21; ++level) deep += "abcdefgh.ijk/";
     tree.file(deep + "bottom.txt");
     tree.file("zz/last.txt");
+    // The "No files match" lines of the deep levels wrap over up to four rows: the
+    // screen fills twice.
+    keys("  ");
     walk();
+    EXPECT_EQ(count_of("--More--"), 2);
+    EXPECT_EQ(term->keys_left(), 0u);
     Lines dirs = test::subdir_lines();
     ASSERT_EQ(dirs.size(), 19u + 1u);
     EXPECT_EQ(dirs[18].size(), 19u * 13u);

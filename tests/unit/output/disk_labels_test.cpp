@@ -159,6 +159,18 @@ TEST_F(DiskLabelsTest, GeometriesAndTheirLines) {
          "",
          "\r\rn",
          {"   " + across({"ALPHA        1457K, 1K free", "DELTA        1457K, 1K free"})}},
+        // One line per label on a row wider than the buffer's spare 100 bytes:
+        // nothing is laid out below that line.
+        {100,
+         2,
+         0,
+         1,
+         1,
+         0,
+         "ID",
+         "\rn",
+         {std::string("ALPHA        1457K, 1K free").append(73, ' ') +
+          "DELTA        1457K, 1K free"}},
         // Three .ID comments, one blank line, then the largest files first.
         {36,
          1,

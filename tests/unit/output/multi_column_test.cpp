@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "output/analyses/analyses.h"
 #include "output/columns/multi_column.h"
 #include "output/printer/printer_definition.h"
 #include "output_fixture.h"
@@ -265,6 +266,70 @@ TEST_F(ColumnsTest, UniqueFilesInColumns) {
     EXPECT_FALSE(listed("A        TXT"));
     for (const char* entry : {"B        TXT", "C        TXT", "D        TXT", "E        TXT"})
         EXPECT_TRUE(listed(entry)) << entry;
+}
+
+// "MulTi-column dup/unique/no backup": the key chooses the analysis the columns
+// list; any other key asks nothing more.
+TEST_F(ColumnsTest, TheAnalysisQuestionChoosesTheListing) {
+    const struct {
+        const char* key;
+        const char* answers;  // after the column count and the destination
+        const char* title;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"d", "\r\r\r\r", " Duplicate Files", {"A        TXT", "A        TXT"}},
+        {"u",
+         "\r\r\r\r",
+         " Unique Files",
+         {"B        TXT", "C        TXT", "D        TXT", "E        TXT"}},
+        // ONE's A.TXT has its copy on TWO; B and C have none.
+        {"b",
+         "one\r\r",
+         " Files on ONE         without current backups",
+         {"B        TXT", "C        TXT"}},
+    };
+    const std::string name = dir.file("ANALYSIS.TXT");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        two_disks();
+        test::add_test_file(1, 0, "A", "TXT");  // the same A.TXT on disk TWO
+        settings().show_comment = settings().show_category = 0;
+        platform::remove_file(name);
+        term->type(std::string(c.key) + "1\rd" + name + "\r\r" + c.answers);
+        choose_multicolumn_analysis();
+        EXPECT_EQ(term->keys_left(), 0u) << shown();
+        const std::vector<std::string> lines = test::printed_lines(test::read_bytes(name));
+        ASSERT_GT(lines.size(), 5u);
+        EXPECT_NE(lines[3].find(std::string("TALLYVOL.DIR") + c.title), std::string::npos)
+            << lines[3];
+        std::vector<std::string> entries;
+        for (size_t i = 5; i < lines.size(); ++i)
+            if (lines[i].size() > 1 && lines[i][0] != '<') entries.push_back(lines[i]);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, c.entries);
+    }
+    platform::remove_file(name);
+    term->clear_stream();
+    term->type("x");
+    choose_multicolumn_analysis();
+    EXPECT_EQ(term->keys_left(), 0u) << shown();
+    EXPECT_EQ(shown().find("olumns"), std::string::npos) << shown();
+    EXPECT_FALSE(platform::file_exists(name));
+}
+
+TEST_F(ColumnsTest, CoverTextsWiderThanTheFrameAreCut) {
+    two_disks();
+    replace_text(file_at(0).comment, std::string(70, 'c').c_str());
+    printer_definition().cover_width = 30;  // tw = 24: the heading lines are wider
+    std::vector<std::string> lines = run(kDiskCovers, "1", "\r1\r\r");
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "  | ONE          1457K,  1K  |");
+    EXPECT_EQ(lines[4], "  | " + std::string(24, 'c') + " |");
+    // The right side stays in its place on every line inside the frame.
+    for (const std::string& line : lines)
+        if (line.find("| ") != std::string::npos) {
+            EXPECT_EQ(line.size(), 30u) << line;
+        }
 }
 
 TEST_F(ColumnsTest, RefusalsPrintNothing) {

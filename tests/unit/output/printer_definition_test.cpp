@@ -233,5 +233,14 @@ TEST_F(PrinterFileTest, NameFromTheEnvironmentThenTheLastOneAgain) {
     EXPECT_TRUE(printer_definition().loaded);
 }
 
+TEST_F(PrinterFileTest, TabChoosesTheFileInTheWindow) {
+    test::write_bytes(name(), definition_file(plain_values()));
+    printer_definition().file_name = dir.file("OTHER.DEF");
+    term->type("\t\r");  // the window lists the .DEF files; Enter takes the first
+    EXPECT_EQ(load_printer_definition(true), 0) << shown();
+    EXPECT_EQ(printer_definition().file_name, name());
+    EXPECT_EQ(term->keys_left(), 0u);
+}
+
 }  // namespace
 }  // namespace tv

@@ -2,7 +2,9 @@
 // sample floppy images), the line layout in a file, exports, the duplicate
 // listing after a merge, and paging on the screen.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +152,32 @@ TEST_F(VolumeListingTest, AFileListingLineByLine) {
     EXPECT_EQ(lines, expected);
 }
 
+// The form feed after the last page: only with headers, form feeds on and no
+// pause at page breaks.
+TEST_F(VolumeListingTest, TheFormFeedThatEndsAListing) {
+    load_samples();
+    const struct {
+        const char* headers;  // the answer to the headers question
+        int form_feeds, pause;
+        bool ends_with_form_feed;
+    } cases[] = {
+        {"\r", 1, 0, true},
+        {"n", 1, 0, false},
+        {"\r", 0, 0, false},
+        {"\r", 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.headers) + std::to_string(c.form_feeds) +
+                     std::to_string(c.pause));
+        settings().use_form_feeds = static_cast<uint16_t>(c.form_feeds);
+        settings().pause_at_page_breaks = static_cast<uint16_t>(c.pause);
+        const std::vector<std::string> lines = split_lines(list_to_file("0", "n", c.headers));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back() == "\f", c.ends_with_form_feed);
+        EXPECT_EQ(lines[lines.size() - (c.ends_with_form_feed ? 2 : 1)].substr(0, 9), "UTILITIES");
+    }
+}
+
 TEST_F(VolumeListingTest, ToAPrinterWithItsFormFeed) {
     load_samples();
     settings().printer_port = 1;  // LPT1
@@ -224,6 +252,24 @@ TEST_F(VolumeListingTest, CommentsAndCategoriesBelowTheLineAndInExports) {
         EXPECT_EQ(split_lines(test::read_bytes(name)), c.records) << c.comments;
         std::remove(name.c_str());
     }
+}
+
+// A disk that fills up mid-listing: the message, what fit is kept, and the
+// listing stops there.
+TEST_F(VolumeListingTest, AFullDiskEndsTheListing) {
+    for (int i = 0; i < 60; ++i) test::add_test_disk("D");
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;  // the disk holds 1000 bytes
+    sighandler_t old_signal = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string bytes = list_to_file("u", "n", "\r ");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_signal);
+    EXPECT_NE(printed().find("Output error (full disk?)"), std::string::npos);
+    EXPECT_EQ(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.find("\r\n\r\n\r\nTALLYVOL.DIR Volume Listing"), 0u);
 }
 
 // The table of .ID entries by disk borrows the SubsetList, which holds an entry
