@@ -44,8 +44,12 @@ void line_name(const char* line, const ImportLayout& layout, char name[9], char 
         copy_word(ext, line + layout.ext, 3);
         return;
     }
-    const char* dot = std::strchr(from, '.');
-    size_t part = dot ? static_cast<size_t>(dot - from) : std::strlen(from);
+    // The name part is the word at the name column: a dot further on, in the
+    // description, gives no extension.
+    size_t word = 0;
+    while (static_cast<unsigned char>(from[word]) > ' ') ++word;
+    const char* dot = static_cast<const char*>(std::memchr(from, '.', word));
+    size_t part = dot ? static_cast<size_t>(dot - from) : word;
     if (part > 8) {
         copy_word(name, from, 8);
         return;

@@ -23,7 +23,8 @@ bool import_pass(platform::TextInput& in, const ImportLayout& layout, const Name
                  ImportCounts& counts);
 
 // The name and extension a line gives, upper case, each cut at its first blank
-// (or control character); the name is empty when the line gives none.
+// (or control character); the name is empty when the line gives none.  In
+// fn.ext form the extension follows a dot inside the word at the name column.
 void line_name(const char* line, const ImportLayout& layout, char name[9], char ext[4]);
 
 }  // namespace tv

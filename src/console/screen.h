@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,11 @@ struct ScreenState {
     bool action_area_written = false;
 
     std::vector<platform::Cell> vram;  // the video memory of the cell methods
-    bool prompt_route = false;         // a write through the prompt route is in progress
+    // The glyphs beside the cells (platform/terminal/glyph.h) for characters of
+    // host text that code page 437 lacks: empty until the first such cell, then
+    // one per cell of vram, until the whole screen is cleared.
+    std::vector<platform::Glyph> glyphs;
+    bool prompt_route = false;  // a write through the prompt route is in progress
     // The size typed in the display settings is in force (until the terminal's
     // window changes size); otherwise the screen is the window's size.
     bool size_typed = false;
@@ -90,6 +95,12 @@ void write_spaces(int count, int dest);
 void write_text(const char* text, int dest);
 // n characters as they are (no mark-up, no line ends taken as such).
 void write_chars(const char* text, size_t n, int dest);
+// The same for text made by host_text_screen (core/host_text.h): each glyph lead
+// takes the next of glyphs (which moves past it) and shows it, over two columns
+// when a glyph fill follows and the character is wide.  A lead without a glyph, a
+// wide character without its fill and a lone fill show '?'.
+void write_glyph_chars(const char* text, size_t n, std::span<const platform::Glyph>& glyphs,
+                       int dest);
 void write_field(int width, const char* text, int dest);
 void write_field_highlighted(int width, const char* text);
 void write_highlighted(const char* text);
@@ -124,5 +135,7 @@ void flush_screen();
 uint8_t role_attribute(int role);
 // The characters of a screen row (video methods), trailing blanks removed.  For tests.
 std::string screen_row(int y);
+// The same as UTF-8, glyphs as their characters.  For tests.
+std::string screen_row_utf8(int y);
 
 }  // namespace tv

@@ -9,7 +9,9 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "console/screen_cells.h"
+#include "core/host_text.h"
 #include "core/settings.h"
+#include "platform/terminal/glyph.h"
 
 namespace tv {
 namespace {
@@ -42,7 +44,24 @@ void dos_text(char c) {
 void store_cell(uint8_t c, uint8_t attr) {
     ScreenState& s = screen_state();
     int i = cell_index();
-    if (i >= 0 && i < cells()) s.vram[i] = static_cast<platform::Cell>(attr << 8 | c);
+    if (i >= 0 && i < cells()) {
+        s.vram[i] = static_cast<platform::Cell>(attr << 8 | c);
+        if (!s.glyphs.empty()) s.glyphs[i] = platform::kNoGlyph;
+    }
+}
+
+void store_glyph(platform::Glyph g, int columns, uint8_t attr) {
+    ScreenState& s = screen_state();
+    const int i = cell_index();
+    if (i < 0 || i + columns > cells()) return;
+    if (s.glyphs.empty()) s.glyphs.assign(s.vram.size(), platform::kNoGlyph);
+    // The cells keep stand-ins for whatever reads the characters alone.
+    s.vram[i] = static_cast<platform::Cell>(attr << 8 | kReplacementMark);
+    s.glyphs[i] = g;
+    if (columns == 2) {
+        s.vram[i + 1] = static_cast<platform::Cell>(attr << 8 | ' ');
+        s.glyphs[i + 1] = platform::kWideRight;
+    }
 }
 
 void fill_cells(int from, int count, platform::Cell value) {
@@ -50,6 +69,8 @@ void fill_cells(int from, int count, platform::Cell value) {
     from = std::clamp(from, 0, cells());
     int to = std::clamp(from + count, 0, cells());
     std::fill(s.vram.begin() + from, s.vram.begin() + to, value);
+    if (!s.glyphs.empty())
+        std::fill(s.glyphs.begin() + from, s.glyphs.begin() + to, platform::kNoGlyph);
 }
 
 void set_attributes(int count, uint8_t attr) {
@@ -72,6 +93,11 @@ void scroll_up() {
         auto first = s.vram.begin() + static_cast<long>(top) * s.width;
         std::copy(first + s.width, s.vram.end(), first);
         std::fill(s.vram.end() - s.width, s.vram.end(), s.blank);
+        if (!s.glyphs.empty()) {
+            auto g = s.glyphs.begin() + static_cast<long>(top) * s.width;
+            std::copy(g + s.width, s.glyphs.end(), g);
+            std::fill(s.glyphs.end() - s.width, s.glyphs.end(), platform::kNoGlyph);
+        }
     } else {
         s.menu_drawn = false;
     }
@@ -105,6 +131,7 @@ void set_screen_method(uint16_t method, int width, int height) {
     s.height = std::clamp(height, kMinHeight, kMaxSide);
     s.centre = s.width / 2;
     s.vram.assign(static_cast<size_t>(s.width) * s.height, s.blank);
+    s.glyphs = {};
     s.offset = 0;
     platform::terminal().invalidate();
 }
@@ -125,6 +152,15 @@ void resize_screen(int width, int height) {
                         cells.begin() + static_cast<ptrdiff_t>(y) * width);
         s.vram = std::move(cells);
     }
+    if (!s.glyphs.empty()) {
+        std::vector<platform::Glyph> glyphs(static_cast<size_t>(width) * height,
+                                            platform::kNoGlyph);
+        for (int y = 0; y < std::min(height, s.height); ++y)
+            std::copy_n(s.glyphs.begin() + static_cast<ptrdiff_t>(y) * s.width,
+                        std::min(width, s.width),
+                        glyphs.begin() + static_cast<ptrdiff_t>(y) * width);
+        s.glyphs = std::move(glyphs);
+    }
     s.width = width;
     s.height = height;
     s.centre = width / 2;
@@ -138,9 +174,10 @@ void resize_screen(int width, int height) {
 void clear_screen(bool flag) {
     if (!flag) return;
     ScreenState& s = screen_state();
-    if (video_method())
+    if (video_method()) {
         std::fill(s.vram.begin(), s.vram.end(), s.blank);
-    else
+        s.glyphs = {};
+    } else
         dos_control("\033[H\033[2J");
     s.offset = 0;
     s.scroll_top = 0;
@@ -263,7 +300,7 @@ void flush_screen() {
                                     ? platform::Palette::Monochrome
                                     : platform::Palette::Colour;
     platform::terminal().present(s.vram.data(), s.width, s.height, cursor_col(), cursor_row(),
-                                 palette);
+                                 palette, s.glyphs.empty() ? nullptr : s.glyphs.data());
 }
 
 std::string screen_row(int y) {
@@ -276,6 +313,14 @@ std::string screen_row(int y) {
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+std::string screen_row_utf8(int y) {
+    ScreenState& s = screen_state();
+    if (y < 0 || y >= s.height) return "";
+    const size_t at = static_cast<size_t>(y) * s.width;
+    return platform::cells_utf8(s.vram.data() + at,
+                                s.glyphs.empty() ? nullptr : s.glyphs.data() + at, s.width);
 }
 
 }  // namespace tv

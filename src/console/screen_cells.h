@@ -16,6 +16,9 @@ void dos_control(const char* seq);
 void dos_text(char c);
 // Stores a character cell at the cursor (video methods); the cursor stays.
 void store_cell(uint8_t c, uint8_t attr);
+// Stores a glyph at the cursor, and its right half in the next cell for a wide
+// one (the caller makes sure the row has room); the cursor stays.
+void store_glyph(platform::Glyph g, int columns, uint8_t attr);
 void fill_cells(int from, int count, platform::Cell value);
 // Sets the attribute of count cells from the cursor (video methods).
 void set_attributes(int count, uint8_t attr);

@@ -8,7 +8,9 @@
 
 #include "console/screen.h"
 #include "console/screen_cells.h"
+#include "core/host_text.h"
 #include "core/settings.h"
+#include "platform/terminal/glyph.h"
 
 namespace tv {
 namespace {
@@ -40,6 +42,17 @@ void put_screen_char(uint8_t c) {
     else
         dos_text(static_cast<char>(c));
     s.offset += 2;
+}
+
+// A glyph of host text over its columns, which must fit the cursor's row.
+void put_screen_glyph(platform::Glyph g, int columns) {
+    make_room(columns);
+    ScreenState& s = screen_state();
+    if (video_method())
+        store_glyph(g, columns, s.attr);
+    else
+        platform::terminal().console_glyph(g, columns);
+    s.offset += 2 * columns;
 }
 
 // Writes one character of a text to a destination, mark-up excluded.
@@ -175,6 +188,33 @@ void write_chars(const char* text, size_t n, int dest) {
         return;
     }
     for (size_t i = 0; i < n; ++i) write_char(static_cast<unsigned char>(text[i]), dest);
+}
+
+void write_glyph_chars(const char* text, size_t n, std::span<const platform::Glyph>& glyphs,
+                       int dest) {
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] != kGlyphLead && text[i] != kGlyphFill) {
+            write_char(static_cast<unsigned char>(text[i]), dest);
+            continue;
+        }
+        if (text[i] == kGlyphFill || glyphs.empty()) {
+            write_char(kReplacementMark, dest);
+            continue;
+        }
+        const platform::Glyph g = glyphs.front();
+        glyphs = glyphs.subspan(1);
+        const bool filled = i + 1 < n && text[i + 1] == kGlyphFill;
+        const int columns = platform::glyph_columns(g);
+        // Files and printers keep code page 437; a wide character that has lost
+        // its fill, or that would cross the row's end, is shown as the mark.
+        const bool fits = columns == 1 || (filled && cursor_col() + 1 < screen_state().width);
+        if (dest == kToOutput || columns == 0 || !fits) {
+            write_char(kReplacementMark, dest);
+            continue;
+        }
+        put_screen_glyph(g, columns);
+        if (columns == 2) ++i;  // the fill
+    }
 }
 
 void write_field(int width, const char* text, int dest) {

@@ -1,9 +1,11 @@
 #include "core/host_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/glyph.h"
 
 namespace tv {
 namespace {
@@ -74,6 +76,62 @@ std::string host_text_utf8(const char* bytes) {
         s += d.length;
     }
     return out;
+}
+
+ScreenText host_text_screen(const char* bytes) {
+    ScreenText out;
+    if (!bytes) return out;
+    auto s = reinterpret_cast<const unsigned char*>(bytes);
+    bool last_glyph = false;  // the last column written holds a glyph
+    while (*s) {
+        Decoded d = decode(s);
+        s += d.length;
+        if (!d.valid || !platform::showable(d.code_point)) {
+            out.bytes += kReplacementMark;
+            last_glyph = false;
+            continue;
+        }
+        const char32_t cp = d.code_point;
+        const int columns = platform::char_columns(cp);
+        if (columns == 0) {
+            // A mark joins the character before it: a code page 437 byte becomes
+            // a glyph to carry it; a second mark, or none to join, is left out.
+            if (!platform::packable_mark(cp) || out.bytes.empty()) continue;
+            const unsigned char before = static_cast<unsigned char>(out.bytes.back());
+            if (last_glyph) {
+                platform::Glyph& g = out.glyphs.back();
+                if (platform::glyph_mark(g) == 0) g = platform::make_glyph(g, cp);
+            } else if (!last_glyph && before != static_cast<unsigned char>(kReplacementMark)) {
+                out.bytes.back() = kGlyphLead;
+                out.glyphs.push_back(platform::make_glyph(platform::cp437_to_unicode(before), cp));
+                last_glyph = true;
+            }
+            continue;
+        }
+        const int b = platform::unicode_to_cp437(cp);
+        if (b >= 0x20 && b != 0x7F) {
+            out.bytes += static_cast<char>(b);
+            last_glyph = false;
+            continue;
+        }
+        out.bytes += kGlyphLead;
+        out.glyphs.push_back(platform::make_glyph(cp));
+        if (columns == 2) out.bytes += kGlyphFill;
+        last_glyph = true;
+    }
+    return out;
+}
+
+size_t glyph_leads(std::string_view bytes) {
+    return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), kGlyphLead));
+}
+
+void cut_screen_text(std::string& bytes, std::vector<platform::Glyph>& glyphs, size_t at) {
+    if (at < bytes.size()) {
+        const size_t cut = glyph_leads(std::string_view(bytes).substr(at));
+        glyphs.resize(glyphs.size() - std::min(cut, glyphs.size()));
+    }
+    bytes.resize(at);
 }
 
 std::string cp437_text_utf8(const char* bytes) {

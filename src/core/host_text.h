@@ -4,6 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 
@@ -20,6 +24,25 @@ std::string host_text_cp437(const char* bytes);
 // control character (C0, DEL, C1) and each byte that starts no valid sequence
 // become the replacement mark.  Null gives "".
 std::string host_text_utf8(const char* bytes);
+
+// The screen's form: one byte per column, so that the listing's widths, wraps and
+// cuts hold as for code page 437 text.  A character that code page 437 has is its
+// byte; any other becomes kGlyphLead (and kGlyphFill after it for a wide one, which
+// takes two columns), its glyph (platform/terminal/glyph.h) following those of the
+// leads before it in glyphs.  A combining mark of U+0300-U+036F joins the
+// character before it; other zero-width characters are left out.  Control
+// characters and bytes that start no valid UTF-8 sequence become the replacement
+// mark.  The screen writer's write_glyph_chars shows it.
+constexpr char kGlyphLead = 0x1C, kGlyphFill = 0x1D;
+struct ScreenText {
+    std::string bytes;
+    std::vector<platform::Glyph> glyphs;  // one per kGlyphLead in bytes, in order
+};
+ScreenText host_text_screen(const char* bytes);
+// The glyph leads in a text of that form.
+size_t glyph_leads(std::string_view bytes);
+// Cuts a text of that form at a byte, the glyphs of the leads cut off with it.
+void cut_screen_text(std::string& bytes, std::vector<platform::Glyph>& glyphs, size_t at);
 
 // Text in code page 437 (the 8.3 names and paths) as UTF-8, control bytes as the
 // replacement mark.  Null gives "".

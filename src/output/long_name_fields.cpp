@@ -24,6 +24,16 @@ std::string listed_path(uint32_t file_index) {
     return short_path ? short_path : "";
 }
 
+ScreenText screen_path(uint32_t file_index) {
+    if (const char* path = container_long_path(file_index)) return host_text_screen(path);
+    ScreenText text;
+    if (file_index < catalog().file_count) {
+        const char* short_path = container_path(file_index);
+        text.bytes = short_path ? short_path : "";
+    }
+    return text;
+}
+
 std::string export_long_name(uint32_t file_index) {
     if (file_index >= catalog().file_count) return "";
     const FileRecord& f = file_at(file_index);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/host_text.h"
+
 namespace tv {
 
 bool long_names_shown();
@@ -16,6 +18,8 @@ const char* container_long_path(uint32_t file_index);
 // The subdirectory path a listing shows for a file: the long path while long
 // names are shown and there is one, else the 8.3 path, in code page 437.
 std::string listed_path(uint32_t file_index);
+// The same in the screen's form (core/host_text.h), every character kept.
+ScreenText screen_path(uint32_t file_index);
 
 // The two trailing export fields, as UTF-8: the name as the medium spells it
 // (the 8.3 form when it has no other; empty for .ID entries) and the path.

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,7 +60,18 @@ std::optional<PrinterSink> printer_sink(std::string_view device) {
 std::unique_ptr<File> open_printer(std::string_view device) {
     std::optional<PrinterSink> sink = printer_sink(device);
     if (!sink) return nullptr;
-    if (!sink->is_command) return open_file(sink->target, OpenMode::Write);
+    if (!sink->is_command) {
+        // A FIFO or a device is waited on like a command; a file is written as one.
+        std::optional<std::string> host = host_path_of(sink->target);
+        struct stat st {};
+        if (host && stat(host->c_str(), &st) == 0 &&
+            (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+            std::unique_ptr<FileBackend> device = open_printer_device(*host);
+            if (!device) return nullptr;
+            return std::make_unique<File>(std::move(device));
+        }
+        return open_file(sink->target, OpenMode::Write);
+    }
     std::unique_ptr<FileBackend> backend = start_printer_command(sink->target);
     if (!backend) return nullptr;
     return std::make_unique<File>(std::move(backend));

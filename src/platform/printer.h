@@ -1,6 +1,8 @@
 // The printer devices of "Printer port Name" (PRN, LPT1, LPT2, LPT3, EPT) on the
 // host.  Each maps to a sink through its environment variable TVLPRN_<device>:
-//   - a path (a file or a device such as /dev/usb/lp0): written like a file;
+//   - a path: a file is written like any file; a FIFO or a device (such as
+//     /dev/usb/lp0) is opened without waiting and written as a command is below,
+//     so that one nobody reads is offline and one that stops taking bytes stalls;
 //   - '|' and a command: run through /bin/sh -c, receiving the output on its
 //     standard input (its own output goes to /dev/null).
 // Without the variable every device is the command lpr when lpr is on PATH, and

@@ -37,8 +37,9 @@ int ms_left(Clock::time_point deadline) {
 
 class PrinterCommand : public FileBackend {
   public:
+    // pid -1: no command, fd is a FIFO or a device opened without blocking.
     PrinterCommand(pid_t pid, int fd, const struct sigaction& old_pipe)
-        : pid_(pid), fd_(fd), old_pipe_(old_pipe) {}
+        : pid_(pid), fd_(fd), old_pipe_(old_pipe), command_(pid > 0) {}
     ~PrinterCommand() override { close(); }
 
     int64_t read(void*, size_t) override { return -1; }
@@ -98,8 +99,9 @@ class PrinterCommand : public FileBackend {
         auto deadline = deadline_after(printer_stall_timeout());
         while (true) {
             int pending = 0;
-            if (ioctl(fd_, FIONREAD, &pending) == 0 && pending == 0) return true;
-            if (exited()) return false;
+            // A device that cannot say what it holds counts as online.
+            if (ioctl(fd_, FIONREAD, &pending) != 0 || pending == 0) return true;
+            if (command_ && exited()) return false;
             pollfd pfd{fd_, 0, 0};
             if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLERR | POLLHUP))) return false;
             if (ms_left(deadline) == 0) return true;
@@ -116,7 +118,7 @@ class PrinterCommand : public FileBackend {
         while (true) {
             int pending = 0;
             if (ioctl(fd_, FIONREAD, &pending) != 0 || pending == 0) return true;
-            if (exited()) return false;
+            if (command_ && exited()) return false;
             pollfd pfd{fd_, 0, 0};
             if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLERR | POLLHUP))) return false;
             if (pending != last) {
@@ -173,12 +175,36 @@ class PrinterCommand : public FileBackend {
     pid_t pid_;
     int fd_;
     struct sigaction old_pipe_;
+    bool command_;  // a command to wait for and end, not a FIFO or a device
     bool online_checked_ = false;
     bool failed_ = false;
     bool ok_ = true;
 };
 
+// While a printer is open SIGPIPE is ignored: a reader that goes away makes the
+// writes fail with EPIPE instead of ending the program.  The old action is what
+// the backend puts back when it closes.
+struct sigaction ignore_sigpipe() {
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old);
+    return old;
+}
+
 }  // namespace
+
+std::unique_ptr<FileBackend> open_printer_device(const std::string& path) {
+    // Without O_NONBLOCK the open of a FIFO that no program reads would wait for
+    // ever; so it fails at once (ENXIO).  A path that cannot be opened is offline.
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        record_critical_error(kWriteFault);
+        return nullptr;
+    }
+    return std::make_unique<PrinterCommand>(-1, fd, ignore_sigpipe());
+}
 
 std::unique_ptr<FileBackend> start_printer_command(const std::string& command) {
     int ends[2];
@@ -218,12 +244,7 @@ std::unique_ptr<FileBackend> start_printer_command(const std::string& command) {
     }
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     // A dying command must not end the program: writes then fail with EPIPE.
-    struct sigaction ignore {
-    }, old{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &old);
-    return std::make_unique<PrinterCommand>(pid, ends[1], old);
+    return std::make_unique<PrinterCommand>(pid, ends[1], ignore_sigpipe());
 }
 
 }  // namespace tv::platform

@@ -1,6 +1,6 @@
 // Auto-comment in the real program: a sample floppy indexed with "Auto-Comment"
-// switched on in the indexing menu, two files commented with F5, a third viewed
-// with F9, the database saved and its comments read back.
+// switched on in the indexing menu, the help toggled, two files commented with
+// F5, a third viewed with F9, the database saved and its comments read back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +49,14 @@ TEST(Comments, AutoCommentAfterIndexingIsSavedAndReadsBack) {
     s.keys("Space");
     ASSERT_TRUE(s.wait_for("Add comments menu")) << s.screen();
     ASSERT_TRUE(s.wait_for("MOTHER.TXT")) << s.screen();
+    // Alt-F1 and Shift-F1 as tmux sends them toggle the help: the macro table,
+    // then the function keys again.
+    s.keys("M-F1");
+    ASSERT_TRUE(s.wait_for(" A: ")) << s.screen();
+    EXPECT_EQ(s.screen().find("copy comment"), std::string::npos) << s.screen();
+    s.keys("S-F1");
+    ASSERT_TRUE(s.wait_for("F 1 - copy comment")) << s.screen();
+    EXPECT_EQ(s.screen().find(" A: "), std::string::npos) << s.screen();
     s.type("Dear mother");
     s.keys("F5");
     ASSERT_TRUE(s.wait_for("BROTHER.TXT")) << s.screen();

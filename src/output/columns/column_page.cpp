@@ -2,12 +2,15 @@
 // rows of the page buffer side by side.
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "core/host_text.h"
 #include "core/settings.h"
 #include "output/columns/multi_column.h"
 #include "output/date_text.h"
@@ -26,8 +29,14 @@ std::string format(const char* fmt, auto... values) {
     return text;
 }
 
-void write_string(const std::string& text, int dest) {
-    write_chars(text.data(), text.size(), dest);
+void write_string(const std::string& text, int dest,
+                  const std::vector<platform::Glyph>& glyphs = {}) {
+    if (glyphs.empty()) {
+        write_chars(text.data(), text.size(), dest);
+        return;
+    }
+    std::span<const platform::Glyph> rest(glyphs);
+    write_glyph_chars(text.data(), text.size(), rest, dest);
 }
 
 void empty_lines(int n, int dest) {
@@ -36,15 +45,16 @@ void empty_lines(int n, int dest) {
 
 // A line inside the cover frame: the left side, one blank, the text (cut to tw),
 // blanks up to column tw + 1, the right side.
-void framed_line(const ColumnRun& run, std::string text) {
+// glyphs are those of the text's host text in the screen's form.
+void framed_line(const ColumnRun& run, std::string text, std::vector<platform::Glyph> glyphs = {}) {
     const PrinterDefinition& d = printer_definition();
     const size_t tw = static_cast<size_t>(std::max(run.geometry.tw, 0));
     write_spaces(output_target().left_margin, run.dest);
     frame_piece(d.box_side, run);
     write_char(' ', run.dest);
-    if (text.size() > tw) text.resize(tw);
+    if (text.size() > tw) cut_screen_text(text, glyphs, tw);
     text.resize(tw + 1, ' ');
-    write_string(text, run.dest);
+    write_string(text, run.dest, glyphs);
     frame_piece(d.box_side, run);
     newline(run.dest);
 }
@@ -192,24 +202,32 @@ bool print_column_page(ColumnRun& run) {
     const int margin = output_target().left_margin;
     run.page->begin_rows();
     bool aborted = false;
-    std::string row;  // one buffer for every row of the page
+    std::string row;                      // one buffer for every row of the page
+    std::vector<platform::Glyph> glyphs;  // the glyphs of the row's host text
     row.reserve(static_cast<size_t>(run.columns_in_use) * static_cast<size_t>(cw + 2));
     for (int r = 0; r < run.rows() && !aborted; ++r) {
         row.clear();
+        glyphs.clear();
         for (int c = 0; c < run.columns_in_use; ++c) {
             bool continued = false;
-            std::string_view part = run.page->next_line(c, continued);
+            std::span<const platform::Glyph> line_glyphs;
+            std::string_view part = run.page->next_line(c, continued, line_glyphs);
             const size_t cell_end = row.size() + static_cast<size_t>(cw + 2);
             if (continued) row.append(static_cast<size_t>(indent), ' ');
-            row.append(part.substr(0, cell_end > row.size() ? cell_end - row.size() : 0));
+            part = part.substr(0, cell_end > row.size() ? cell_end - row.size() : 0);
+            row.append(part);
+            if (!line_glyphs.empty())
+                glyphs.insert(glyphs.end(), line_glyphs.begin(),
+                              line_glyphs.begin() + static_cast<ptrdiff_t>(std::min(
+                                                        glyph_leads(part), line_glyphs.size())));
             row.resize(cell_end, ' ');
         }
         while (!row.empty() && row.back() == ' ') row.pop_back();
         if (covers) {
-            framed_line(run, row);
+            framed_line(run, row, glyphs);
         } else {
             write_spaces(margin, run.dest);
-            write_string(row, run.dest);
+            write_string(row, run.dest, glyphs);
             newline(run.dest);
         }
         if (stream_error()) break;

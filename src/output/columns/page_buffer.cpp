@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/host_text.h"
 #include "output/listing/entry_buffer.h"
 #include "platform/memory.h"
 
@@ -18,7 +19,9 @@ constexpr char kMarkerTaken = 2;
 PageBuffer::PageBuffer(size_t capacity, int columns)
     : capacity_(capacity),
       starts_(static_cast<size_t>(std::max(columns, 1)), 0),
-      cursors_(starts_.size(), 0) {
+      cursors_(starts_.size(), 0),
+      glyph_starts_(starts_.size(), 0),
+      glyph_cursors_(starts_.size(), 0) {
     block_ = static_cast<char*>(mem::alloc(capacity_));
 }
 
@@ -30,17 +33,26 @@ void PageBuffer::start_page() {
     used_ = 0;
     started_ = 1;
     starts_[0] = 0;
+    glyphs_.clear();
+    glyph_starts_[0] = 0;
 }
 
 void PageBuffer::start_column() {
-    if (started_ < static_cast<int>(starts_.size()))
+    if (started_ < static_cast<int>(starts_.size())) {
+        glyph_starts_[static_cast<size_t>(started_)] = glyphs_.size();
         starts_[static_cast<size_t>(started_++)] = used_;
+    }
 }
 
-void PageBuffer::add_entry(std::string_view text) {
+void PageBuffer::add_entry(std::string_view text, std::span<const platform::Glyph> glyphs) {
     if (used_ >= capacity_) return;
     const size_t n = std::min(text.size(), capacity_ - used_ - 1);
     if (n > 0) std::memcpy(block_ + used_, text.data(), n);
+    if (!glyphs.empty()) {
+        const size_t kept = std::min(glyph_leads(text.substr(0, n)), glyphs.size());
+        glyphs_.insert(glyphs_.end(), glyphs.begin(),
+                       glyphs.begin() + static_cast<ptrdiff_t>(kept));
+    }
     used_ += n;
     block_[used_++] = '\0';
 }
@@ -50,12 +62,26 @@ void PageBuffer::add_empty_line() {
 }
 
 void PageBuffer::begin_rows() {
-    for (size_t c = 0; c < cursors_.size(); ++c)
+    for (size_t c = 0; c < cursors_.size(); ++c) {
         cursors_[c] = static_cast<int>(c) < started_ ? starts_[c] : used_;
+        glyph_cursors_[c] = static_cast<int>(c) < started_ ? glyph_starts_[c] : glyphs_.size();
+    }
 }
 
 size_t PageBuffer::column_end(int column) const {
     return column + 1 < started_ ? starts_[static_cast<size_t>(column + 1)] : used_;
+}
+
+std::string_view PageBuffer::next_line(int column, bool& continued,
+                                       std::span<const platform::Glyph>& glyphs) {
+    glyphs = {};
+    const std::string_view line = next_line(column, continued);
+    if (glyphs_.empty() || line.empty()) return line;
+    size_t& g = glyph_cursors_[static_cast<size_t>(column)];
+    const size_t n = std::min(glyph_leads(line), glyphs_.size() - std::min(g, glyphs_.size()));
+    glyphs = std::span<const platform::Glyph>(glyphs_).subspan(std::min(g, glyphs_.size()), n);
+    g += n;
+    return line;
 }
 
 std::string_view PageBuffer::next_line(int column, bool& continued) {

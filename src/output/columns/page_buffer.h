@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/terminal/terminal.h"
 
 namespace tv {
 
@@ -26,9 +29,10 @@ class PageBuffer {
     // The next column starts at the current end of the text.
     void start_column();
     int columns_started() const { return started_; }
-    // Appends an entry's text (physical lines split by the marker) and its NUL.
+    // Appends an entry's text (physical lines split by the marker) and its NUL,
+    // with the glyphs of its host text in the screen's form (core/host_text.h).
     // What does not fit the block is cut.
-    void add_entry(std::string_view text);
+    void add_entry(std::string_view text, std::span<const platform::Glyph> glyphs = {});
     void add_empty_line();
 
     // Reading the rows: every column from its start (columns not begun are empty).
@@ -36,6 +40,9 @@ class PageBuffer {
     // The next physical line of a column; continued is set for a continuation
     // line of an entry (printed after the wrap indentation).
     std::string_view next_line(int column, bool& continued);
+    // The same with the glyphs of the line's glyph leads.
+    std::string_view next_line(int column, bool& continued,
+                               std::span<const platform::Glyph>& glyphs);
 
   private:
     size_t column_end(int column) const;
@@ -45,6 +52,11 @@ class PageBuffer {
     int started_ = 0;
     std::vector<size_t> starts_;
     std::vector<size_t> cursors_;
+    // The glyphs of the page in the order of their leads, and where each column's
+    // start and the next line of each column are among them.
+    std::vector<platform::Glyph> glyphs_;
+    std::vector<size_t> glyph_starts_;
+    std::vector<size_t> glyph_cursors_;
 };
 
 }  // namespace tv

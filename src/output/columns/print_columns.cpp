@@ -166,7 +166,7 @@ Outcome pour(ColumnRun& run, int blank_lines) {
         } else {
             used += lines;
         }
-        run.page->add_entry(run.listing.entry.text);
+        run.page->add_entry(run.listing.entry.text, run.listing.entry.glyphs);
         previous = index;
         first_of_page = retaken = false;
         ++position;

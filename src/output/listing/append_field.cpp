@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/host_text.h"
 #include "core/settings.h"
 #include "output/listing/entry_buffer.h"
 
@@ -51,7 +52,7 @@ bool wrap_field(EntryBuffer& e, size_t rest, int line_width, int indent, bool ma
         if (from_prefix && remaining <= room) return false;
         if (before + remaining + ind <= line_width) break;
         if (!may_wrap || left <= 0) {
-            e.text.resize(rest + static_cast<size_t>(std::max(0, room)));
+            e.cut(rest + static_cast<size_t>(std::max(0, room)));
             break;
         }
         int k = std::min(room, remaining - 1);
@@ -66,11 +67,14 @@ bool wrap_field(EntryBuffer& e, size_t rest, int line_width, int indent, bool ma
             own_line = true;
         } else if (room <= 0) {
             // Every continuation line is as narrow as this one: nothing fits.
-            e.text.resize(rest);
+            e.cut(rest);
             break;
         } else {
-            // One word longer than the line: split it at the line's end.
-            e.start_continuation(rest + static_cast<size_t>(room));
+            // One word longer than the line: split it at the line's end, never
+            // between the two columns of a wide character.
+            size_t at = rest + static_cast<size_t>(room);
+            if (!e.glyphs.empty() && e.text[at] == kGlyphFill) --at;
+            e.start_continuation(at);
             split = true;
         }
         rest = e.line_start;
@@ -94,6 +98,13 @@ std::string printable_text(const char* text) {
     return out;
 }
 
+void EntryBuffer::cut(size_t at) {
+    if (glyphs.empty())
+        text.resize(at);
+    else
+        cut_screen_text(text, glyphs, at);
+}
+
 void EntryBuffer::start_continuation(size_t at) {
     text.insert(at, 1, kWrapMarker);
     line_start = at + 1;
@@ -106,12 +117,16 @@ void EntryBuffer::keep_lines(int lines) {
         if (at == std::string::npos) return;
         if (i + 1 < lines) ++at;
     }
-    text.resize(at);
+    cut(at);
     line_start = text.rfind(kWrapMarker) == std::string::npos ? 0 : text.rfind(kWrapMarker) + 1;
 }
 
-int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, bool new_line,
-                 bool may_wrap, int width, int lines_so_far) {
+namespace {
+
+// Both forms of append_field: screen, when not null, is the text in the screen's
+// form (text points at its bytes), copied as it is with its glyphs.
+int place_field(EntryBuffer& e, const char* text, const ScreenText* screen, int delimiter,
+                bool enabled, bool new_line, bool may_wrap, int width, int lines_so_far) {
     const Settings& s = settings();
     const int line_width = e.line_width;
     const int indent = s.wrap_indent;
@@ -131,7 +146,7 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
     e.text += "  ";
     if (line_width - e.line_length() - ind <= 0) {
         // The line is full: cut it where it ends and give the field its own line.
-        e.text.resize(e.line_start + static_cast<size_t>(std::max(0, line_width - ind)));
+        e.cut(e.line_start + static_cast<size_t>(std::max(0, line_width - ind)));
         new_line = true;
     }
     bool own_line = false;
@@ -173,7 +188,14 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
             size_t n = 0;
             if (open && n < total) out[n++] = open;
             const size_t take = std::min(placed, total - n);
-            copy_printable(text, take, out + n);
+            if (screen) {
+                std::memcpy(out + n, text, take);
+                const size_t leads = glyph_leads(std::string_view(text, take));
+                e.glyphs.insert(e.glyphs.end(), screen->glyphs.begin(),
+                                screen->glyphs.begin() + static_cast<ptrdiff_t>(leads));
+            } else {
+                copy_printable(text, take, out + n);
+            }
             n += take;
             if (close && !from_prefix && n < total) out[n++] = close;
         }
@@ -181,7 +203,7 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
                        own_line))
             break;
         // The prefix ran out: start again with the whole text.
-        e.text.resize(start);
+        e.cut(start);
         e.line_start = start_line;
         left = start_left;
         added = start_added;
@@ -191,6 +213,21 @@ int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, 
         len = std::strlen(text);
     }
     return added;
+}
+
+}  // namespace
+
+int append_field(EntryBuffer& e, const char* text, int delimiter, bool enabled, bool new_line,
+                 bool may_wrap, int width, int lines_so_far) {
+    return place_field(e, text, nullptr, delimiter, enabled, new_line, may_wrap, width,
+                       lines_so_far);
+}
+
+int append_field(EntryBuffer& e, const ScreenText& text, int delimiter, bool enabled, bool new_line,
+                 bool may_wrap, int width, int lines_so_far) {
+    // Without glyphs it is plain text, and taken as such.
+    return place_field(e, text.bytes.c_str(), text.glyphs.empty() ? nullptr : &text, delimiter,
+                       enabled, new_line, may_wrap, width, lines_so_far);
 }
 
 }  // namespace tv

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "core/host_text.h"
 
 namespace tv {
 
@@ -19,13 +22,19 @@ enum Delimiter : int {
 
 struct EntryBuffer {
     std::string text;
+    // The glyphs of host text in the screen's form (core/host_text.h): one per
+    // glyph lead in text, in order; empty for every other entry.
+    std::vector<platform::Glyph> glyphs;
     size_t line_start = 0;  // where the current physical line begins
     int line_width = 79;    // the columns a line may take
 
     void clear() {
         text.clear();
+        glyphs.clear();
         line_start = 0;
     }
+    // Cuts the text at a byte (the glyphs of what is cut go with it).
+    void cut(size_t at);
     int line_length() const { return static_cast<int>(text.size() - line_start); }
     // Ends the current line with a marker and starts a continuation line.
     void start_continuation(size_t at);
@@ -51,5 +60,8 @@ std::string printable_text(const char* text);
 // so an indentation wider than the line gives continuation lines without text.
 int append_field(EntryBuffer& entry, const char* text, int delimiter, bool enabled, bool new_line,
                  bool may_wrap, int width, int lines_so_far);
+// The same for host text in the screen's form; its glyphs go with it.
+int append_field(EntryBuffer& entry, const ScreenText& text, int delimiter, bool enabled,
+                 bool new_line, bool may_wrap, int width, int lines_so_far);
 
 }  // namespace tv

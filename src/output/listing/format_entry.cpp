@@ -208,9 +208,15 @@ int format_entry(ListingState& st) {
     // names shown, the path and the archive are spelt as on the medium, and the
     // file's own long name follows the archive.
     const bool long_names = long_names_shown();
+    // On the screen they keep every character (core/host_text.h: the screen's
+    // form); files and printers get code page 437.
+    const bool glyphs = long_names && to_screen();
     int lines = 0;
     if (s.show_subdir) {
-        if (long_names)
+        if (glyphs)
+            lines += append_field(e, screen_path(st.current.index), kNoDelimiter, true, false, true,
+                                  s.subdir_width, 0);
+        else if (long_names)
             lines += append_field(e, listed_path(st.current.index).c_str(), kNoDelimiter, true,
                                   false, true, s.subdir_width, 0);
         else
@@ -220,18 +226,23 @@ int format_entry(ListingState& st) {
     const bool first_shown = has_text(first) && first_on;
     const bool second_shown = has_text(second) && second_on;
     if (s.show_archive && (st.current.member || first_shown || second_shown)) {
-        std::string archive;
+        ScreenText archive;
         if (st.current.member && st.current.container) {
             const FileRecord& a = *st.current.container;
-            if (long_names && a.long_name)
-                archive = host_text_cp437(a.long_name);
+            if (glyphs && a.long_name)
+                archive = host_text_screen(a.long_name);
+            else if (long_names && a.long_name)
+                archive.bytes = host_text_cp437(a.long_name);
             else
-                archive = std::string(a.name) + "." + a.ext;
+                archive.bytes = std::string(a.name) + "." + a.ext;
         }
-        lines += append_field(e, archive.c_str(), s.archive_delimiter, true, false, true,
-                              s.archive_width, lines);
+        lines += append_field(e, archive, s.archive_delimiter, true, false, true, s.archive_width,
+                              lines);
     }
-    if (long_names && f.long_name)
+    if (glyphs && f.long_name)
+        lines += append_field(e, host_text_screen(f.long_name), kNoDelimiter, true, false, true, 0,
+                              lines);
+    else if (long_names && f.long_name)
         lines += append_field(e, host_text_cp437(f.long_name).c_str(), kNoDelimiter, true, false,
                               true, 0, lines);
     if (first_shown || second_shown)

@@ -172,7 +172,7 @@ class Listing {
                     return Step::kNext;
                 }
             }
-            write_entry(st_.entry.text, dest_);
+            write_entry(st_.entry.text, dest_, st_.entry.glyphs);
             newline(dest_);
         }
         st_.first_line = false;
@@ -189,7 +189,7 @@ class Listing {
 
 }  // namespace
 
-void write_entry(const std::string& text, int dest) {
+void write_entry(const std::string& text, int dest, std::span<const platform::Glyph> glyphs) {
     const OutputTarget& t = output_target();
     write_spaces(t.left_margin, dest);
     size_t start = 0;
@@ -198,7 +198,10 @@ void write_entry(const std::string& text, int dest) {
         size_t stop = end == std::string::npos ? text.size() : end;
         size_t last = stop;
         while (last > start && text[last - 1] == ' ') --last;
-        write_chars(text.data() + start, last - start, dest);
+        if (glyphs.empty())
+            write_chars(text.data() + start, last - start, dest);
+        else
+            write_glyph_chars(text.data() + start, last - start, glyphs, dest);
         if (end == std::string::npos) return;
         newline(dest);
         write_spaces(t.left_margin + wrap_indentation(), dest);

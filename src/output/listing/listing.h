@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/records.h"
@@ -68,7 +69,8 @@ int format_entry(ListingState& state);
 int fixed_column_width();
 
 // Writes the text of an entry: the left margin, then each physical line without
-// its trailing blanks, continuation lines indented.
-void write_entry(const std::string& text, int dest);
+// its trailing blanks, continuation lines indented; glyphs are those of its host
+// text in the screen's form (core/host_text.h).
+void write_entry(const std::string& text, int dest, std::span<const platform::Glyph> glyphs = {});
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "platform/terminal/dos_stream.h"
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/glyph.h"
 
 namespace tv::platform {
 namespace {
@@ -17,6 +18,11 @@ bool is_digit(unsigned char b) {
 void DosStream::text(const char* bytes, size_t n, std::string& out) {
     release_held(out);
     for (size_t i = 0; i < n; ++i) append_glyph(out, static_cast<uint8_t>(bytes[i]), charset_);
+}
+
+void DosStream::glyph(Glyph g, std::string& out) {
+    release_held(out);
+    append_glyph_text(out, g, charset_);
 }
 
 void DosStream::control(const char* bytes, size_t n, std::string& out) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/terminal/charset.h"
+#include "platform/terminal/terminal.h"
 
 namespace tv::platform {
 
@@ -24,6 +25,9 @@ class DosStream {
     // Append to out the terminal bytes for a text or for control bytes.
     void text(const char* bytes, size_t n, std::string& out);
     void control(const char* bytes, size_t n, std::string& out);
+    // A character of host text that code page 437 lacks (glyph.h), as UTF-8 on a
+    // UTF-8 terminal, '?' in each of its columns on another.
+    void glyph(Glyph g, std::string& out);
 
   private:
     void control_byte(unsigned char b, std::string& out);

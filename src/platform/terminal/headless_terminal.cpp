@@ -1,5 +1,7 @@
 #include "platform/terminal/headless_terminal.h"
 
+#include "platform/terminal/glyph.h"
+
 namespace tv::platform {
 
 void HeadlessTerminal::push_key(uint16_t code) {
@@ -35,6 +37,17 @@ Cell HeadlessTerminal::cell(int x, int y) const {
     return cells_[static_cast<size_t>(y) * width_ + x];
 }
 
+Glyph HeadlessTerminal::glyph(int x, int y) const {
+    if (glyphs_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return kNoGlyph;
+    return glyphs_[static_cast<size_t>(y) * width_ + x];
+}
+
+std::string HeadlessTerminal::row_utf8(int y) const {
+    if (y < 0 || y >= height_) return "";
+    const size_t at = static_cast<size_t>(y) * width_;
+    return cells_utf8(cells_.data() + at, glyphs_.empty() ? nullptr : glyphs_.data() + at, width_);
+}
+
 std::string HeadlessTerminal::row_text(int y) const {
     std::string s;
     for (int x = 0; x < width_; ++x) {
@@ -46,10 +59,14 @@ std::string HeadlessTerminal::row_text(int y) const {
 }
 
 void HeadlessTerminal::present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                               Palette) {
+                               Palette, const Glyph* glyphs) {
     width_ = width;
     height_ = height;
     cells_.assign(cells, cells + static_cast<size_t>(width) * height);
+    if (glyphs)
+        glyphs_.assign(glyphs, glyphs + static_cast<size_t>(width) * height);
+    else
+        glyphs_.clear();
     cursor_x_ = cursor_x;
     cursor_y_ = cursor_y;
     ++presents_;
@@ -62,6 +79,10 @@ void HeadlessTerminal::console_text(const char* bytes, size_t n) {
 void HeadlessTerminal::console_control(const char* bytes, size_t n) {
     stream_.append(bytes, n);
     control_.append(bytes, n);
+}
+
+void HeadlessTerminal::console_glyph(Glyph g, int) {
+    append_glyph_text(stream_, g, Charset::Utf8);
 }
 
 void HeadlessTerminal::announce(const char* bytes, size_t n) {

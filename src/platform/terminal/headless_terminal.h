@@ -33,8 +33,13 @@ class HeadlessTerminal : public Terminal {
     int width() const { return width_; }
     int height() const { return height_; }
     Cell cell(int x, int y) const;
-    // The characters of row y, trailing blanks removed.
+    // The glyph beside a cell (kNoGlyph where the cell's character stands).
+    Glyph glyph(int x, int y) const;
+    // The characters of row y, trailing blanks removed: code page 437 bytes, with
+    // the stand-ins of glyphs.
     std::string row_text(int y) const;
+    // The same row as UTF-8, glyphs as their characters (glyph.h: cells_utf8).
+    std::string row_utf8(int y) const;
     int cursor_x() const { return cursor_x_; }
     int cursor_y() const { return cursor_y_; }
     int presents() const { return presents_; }
@@ -62,10 +67,12 @@ class HeadlessTerminal : public Terminal {
 
     // Terminal
     void present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                 Palette palette) override;
+                 Palette palette, const Glyph* glyphs = nullptr) override;
     void invalidate() override {}
     void console_text(const char* bytes, size_t n) override;
     void console_control(const char* bytes, size_t n) override;
+    // Recorded in the stream as UTF-8.
+    void console_glyph(Glyph g, int columns) override;
     void announce(const char* bytes, size_t n) override;
     void beep() override { ++beeps_; }
     std::optional<InputEvent> read_input(int wait_ms) override;
@@ -83,6 +90,7 @@ class HeadlessTerminal : public Terminal {
     std::optional<WindowSize> window_;
     std::deque<InputEvent> input_;
     std::vector<Cell> cells_;
+    std::vector<Glyph> glyphs_;  // empty when the last grid had none
     int width_ = 0, height_ = 0, cursor_x_ = 0, cursor_y_ = 0, presents_ = 0;
     std::string stream_, control_, prompts_;
     int beeps_ = 0, suspends_ = 0;

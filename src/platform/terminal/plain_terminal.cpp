@@ -30,7 +30,7 @@ void write_out(const std::string& s) {
 
 class PlainTerminal final : public Terminal {
   public:
-    void present(const Cell*, int, int, int, int, Palette) override {}
+    void present(const Cell*, int, int, int, int, Palette, const Glyph*) override {}
     void invalidate() override {}
     void console_text(const char* bytes, size_t n) override {
         out_.clear();

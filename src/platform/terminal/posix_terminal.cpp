@@ -86,9 +86,10 @@ class PosixTerminal final : public Terminal {
     ~PosixTerminal() override;
 
     void present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                 Palette palette) override;
+                 Palette palette, const Glyph* glyphs = nullptr) override;
     void invalidate() override { renderer_.invalidate(); }
     void console_text(const char* bytes, size_t n) override;
+    void console_glyph(Glyph g, int columns) override;
     void console_control(const char* bytes, size_t n) override;
     void beep() override {
         flush();
@@ -222,7 +223,7 @@ void PosixTerminal::redraw_now() {
 }
 
 void PosixTerminal::present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                            Palette palette) {
+                            Palette palette, const Glyph* glyphs) {
     flush();
     take_signals();  // this frame is the redraw
     if (out_tty_ && !alternate_screen_) {
@@ -236,7 +237,7 @@ void PosixTerminal::present(const Cell* cells, int width, int height, int cursor
         stream_written_ = false;
     }
     out_.clear();
-    renderer_.render(cells, width, height, cursor_x, cursor_y, palette, out_);
+    renderer_.render(cells, width, height, cursor_x, cursor_y, palette, out_, glyphs);
     write_all(out_);
 }
 
@@ -257,6 +258,13 @@ void PosixTerminal::flush() {
 
 void PosixTerminal::console_text(const char* bytes, size_t n) {
     write_stream(&DosStream::text, bytes, n);
+}
+
+void PosixTerminal::console_glyph(Glyph g, int) {
+    if (stream_out_.empty()) stream_held_since_ = Clock::now();
+    dos_.glyph(g, stream_out_);
+    if (stream_out_.size() >= kStreamBuffer) flush();
+    stream_written_ = true;
 }
 
 void PosixTerminal::console_control(const char* bytes, size_t n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/glyph.h"
 
 namespace tv::platform {
 namespace {
@@ -52,7 +53,7 @@ Renderer::Area Renderer::visible_area(int width, int height) const {
 }
 
 void Renderer::render(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                      Palette palette, std::string& out) {
+                      Palette palette, std::string& out, const Glyph* glyphs) {
     if (width <= 0 || height <= 0) return;
     const bool full = stale_ || width != width_ || height != height_ || palette != palette_;
     const Area area = visible_area(width, height);
@@ -63,17 +64,40 @@ void Renderer::render(const Cell* cells, int width, int height, int cursor_x, in
         sgr_ = SgrState{};
         pen_x_ = pen_y_ = -1;
     }
+    const bool had_glyphs = !frame_glyphs_.empty();
     for (int y = 0; y < area.rows; ++y) {
-        const Cell* row = cells + static_cast<size_t>(y) * width;
-        const Cell* old_row = full ? nullptr : frame_.data() + static_cast<size_t>(y) * width;
+        const size_t at = static_cast<size_t>(y) * width;
+        const Row row{cells + at, glyphs ? glyphs + at : nullptr};
+        const Cell* old_row = full ? nullptr : frame_.data() + at;
+        const Glyph* old_glyphs = had_glyphs && old_row ? frame_glyphs_.data() + at : nullptr;
+        auto changed = [&](int x) {
+            return old_row == nullptr || row.cells[x] != old_row[x] ||
+                   row.glyph(x) != (old_glyphs ? old_glyphs[x] : kNoGlyph);
+        };
+        auto was_pair = [&](int x) {
+            return old_glyphs && x + 1 < area.columns && glyph_columns(old_glyphs[x]) == 2 &&
+                   old_glyphs[x + 1] == kWideRight;
+        };
+        int wiped = -1;  // a cell the last draw wiped on the terminal
         for (int x = 0; x < area.columns; ++x) {
-            if (old_row != nullptr && row[x] == old_row[x]) continue;
-            draw_cell(body, row, x, y, width, palette);
+            // A wide character is drawn whole when either of its cells changed.  A
+            // terminal wipes a whole wide character when either half is written
+            // over: a cell that held its left half is drawn again when its right
+            // neighbour is, and a right half after its left neighbour.
+            const bool pair = wide_pair(row, x, area.columns);
+            if (!changed(x) && x != wiped && !((pair || was_pair(x)) && changed(x + 1))) continue;
+            const int drawn = draw_cell(body, row, x, y, width, area.columns, palette);
+            if (was_pair(x + drawn - 1)) wiped = x + drawn;
+            x += drawn - 1;
         }
     }
     if (full && area.cut) draw_size_notice(body, width, height);
 
     frame_.assign(cells, cells + static_cast<size_t>(width) * height);
+    if (glyphs)
+        frame_glyphs_.assign(glyphs, glyphs + static_cast<size_t>(width) * height);
+    else
+        frame_glyphs_.clear();
     width_ = width;
     height_ = height;
     cursor_x_ = cursor_x;
@@ -101,31 +125,53 @@ void Renderer::render(const Cell* cells, int width, int height, int cursor_x, in
 void Renderer::redraw(std::string& out) {
     if (!has_frame()) return;
     const std::vector<Cell> frame = frame_;
+    const std::vector<Glyph> glyphs = frame_glyphs_;
     stale_ = true;
-    render(frame.data(), width_, height_, cursor_x_, cursor_y_, palette_, out);
+    render(frame.data(), width_, height_, cursor_x_, cursor_y_, palette_, out,
+           glyphs.empty() ? nullptr : glyphs.data());
 }
 
-void Renderer::draw_cell(std::string& out, const Cell* row, int x, int y, int width,
-                         Palette palette) {
+bool Renderer::wide_pair(const Row& row, int x, int columns) {
+    return x + 1 < columns && glyph_columns(row.glyph(x)) == 2 && row.glyph(x + 1) == kWideRight;
+}
+
+int Renderer::draw_cell(std::string& out, const Row& row, int x, int y, int width, int columns,
+                        Palette palette) {
     if (!fill_gap(out, row, x, y, palette)) move_to(out, x, y);
-    set_sgr(out, sgr_for_attribute(attribute_of(row[x]), palette));
-    write_glyph(out, row[x], palette);
-    pen_x_ = x + 1;
+    const uint8_t attribute = attribute_of(row.cells[x]);
+    set_sgr(out, sgr_for_attribute(attribute, palette));
+    const Glyph g = row.glyph(x);
+    const bool pair = wide_pair(row, x, columns);
+    int drawn = 1;
+    if (g != kNoGlyph && (pair || glyph_columns(g) == 1)) {
+        // A glyph of host text; a wide one that lost its right half shows its
+        // cell's stand-in instead, as does the half left of one.
+        drawn = pair ? 2 : 1;
+        if (shows_character(attribute, palette))
+            append_glyph_text(out, g, charset_);
+        else
+            out.append(static_cast<size_t>(drawn), ' ');
+    } else {
+        write_glyph(out, row.cells[x], palette);
+    }
+    pen_x_ = x + drawn;
     pen_y_ = y;
     // After the last column the terminal waits to wrap; where it stands is unsure.
     if (pen_x_ >= width || (term_columns_ > 0 && pen_x_ >= term_columns_)) pen_x_ = -1;
+    return drawn;
 }
 
 // Rewrites the unchanged cells between the pen and x when they all look as the
-// terminal is set now and that is no longer than moving the cursor.
-bool Renderer::fill_gap(std::string& out, const Cell* row, int x, int y, Palette palette) {
+// terminal is set now, hold no glyph and that is no longer than moving the cursor.
+bool Renderer::fill_gap(std::string& out, const Row& row, int x, int y, Palette palette) {
     if (pen_y_ != y || pen_x_ < 0 || pen_x_ >= x || x - pen_x_ > kLongestGap || !sgr_) {
         return false;
     }
     std::string gap;
     for (int gx = pen_x_; gx < x; ++gx) {
-        if (!(sgr_for_attribute(attribute_of(row[gx]), palette) == *sgr_)) return false;
-        write_glyph(gap, row[gx], palette);
+        if (row.glyph(gx) != kNoGlyph) return false;
+        if (!(sgr_for_attribute(attribute_of(row.cells[gx]), palette) == *sgr_)) return false;
+        write_glyph(gap, row.cells[gx], palette);
     }
     if (gap.size() > cursor_position(x, y).size()) return false;
     out += gap;

@@ -24,9 +24,10 @@ class Renderer {
     // Appends to out what brings the terminal from the last frame to this one, with
     // the cursor left at (cursor_x, cursor_y) and shown (hidden when that cell is
     // not on the terminal).  A terminal smaller than the grid shows what fits and a
-    // line at its bottom saying so.
+    // line at its bottom saying so.  glyphs, when not null, holds a glyph per cell
+    // (glyph.h): those cells show it, a wide one over its two cells.
     void render(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                Palette palette, std::string& out);
+                Palette palette, std::string& out, const Glyph* glyphs = nullptr);
 
     // Appends the whole last frame again (after a resize, or when something else
     // has written to the terminal).
@@ -43,9 +44,20 @@ class Renderer {
         bool cut;  // the terminal is smaller than the grid
     };
     Area visible_area(int width, int height) const;
-    void draw_cell(std::string& out, const Cell* row, int x, int y, int width, Palette palette);
+    // One row of the grid with its glyphs (null when it has none).
+    struct Row {
+        const Cell* cells;
+        const Glyph* glyphs;
+        Glyph glyph(int x) const { return glyphs ? glyphs[x] : 0; }
+    };
+    // True when the cell at x starts a wide character whose right half is at x + 1
+    // within the columns shown.
+    static bool wide_pair(const Row& row, int x, int columns);
+    // Draws the cell at x (both cells of a wide pair); the columns drawn.
+    int draw_cell(std::string& out, const Row& row, int x, int y, int width, int columns,
+                  Palette palette);
     void move_to(std::string& out, int x, int y);
-    bool fill_gap(std::string& out, const Cell* row, int x, int y, Palette palette);
+    bool fill_gap(std::string& out, const Row& row, int x, int y, Palette palette);
     void write_glyph(std::string& out, Cell cell, Palette palette);
     void set_sgr(std::string& out, const SgrState& s);
     void draw_size_notice(std::string& out, int width, int height);
@@ -54,6 +66,7 @@ class Renderer {
     int term_columns_ = 0, term_rows_ = 0;
 
     std::vector<Cell> frame_;
+    std::vector<Glyph> frame_glyphs_;  // empty when the last frame had none
     int width_ = 0, height_ = 0, cursor_x_ = 0, cursor_y_ = 0;
     Palette palette_ = Palette::Colour;
     bool stale_ = true;

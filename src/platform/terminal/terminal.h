@@ -14,6 +14,9 @@ namespace tv::platform {
 
 // One text cell as in PC video memory: attribute * 256 + character (CP437).
 using Cell = uint16_t;
+// A character beside a cell that code page 437 lacks (platform/terminal/glyph.h);
+// 0 where the cell's own character stands.
+using Glyph = char32_t;
 
 // How the cells' attributes are shown.
 enum class Palette { Colour, Monochrome };
@@ -37,9 +40,10 @@ class Terminal {
     virtual ~Terminal() = default;
 
     // Video-memory methods: show width x height cells and put the cursor there.
-    // Only what changed since the last call needs to reach the screen.
+    // Only what changed since the last call needs to reach the screen.  glyphs,
+    // when not null, holds one glyph per cell.
     virtual void present(const Cell* cells, int width, int height, int cursor_x, int cursor_y,
-                         Palette palette) = 0;
+                         Palette palette, const Glyph* glyphs = nullptr) = 0;
     // Forget what the screen shows, so that the next present() sends everything.
     virtual void invalidate() = 0;
 
@@ -48,6 +52,12 @@ class Terminal {
     // LF, BS, BEL) and are obeyed.
     virtual void console_text(const char* bytes, size_t n) = 0;
     virtual void console_control(const char* bytes, size_t n) = 0;
+    // "DOS" method: one character of host text that code page 437 lacks, shown in
+    // its columns (a terminal that cannot show it writes '?' in each).
+    virtual void console_glyph(Glyph g, int columns) {
+        for (int i = 0; i < columns; ++i) console_text("?", 1);
+        (void)g;
+    }
     // A text written through the prompt route while video memory is in use: it is
     // already in the cells; a terminal may announce it for screen readers.
     virtual void announce(const char* /*bytes*/, size_t /*n*/) {}

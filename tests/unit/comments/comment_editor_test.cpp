@@ -235,6 +235,9 @@ TEST_F(CommentEditorTest, OutOfMemoryWhileStoringKeepsTheOldText) {
     run({"new", key::kF5, key::kEnter});
     mem::set_budget(mem::default_budget());
     EXPECT_EQ(text_of(file_at(0).comment), "old");
+    // Less than 4096 bytes left: the warning above the file's details.
+    EXPECT_EQ(row(1).substr(0, 34), std::string(20, ' ') + "Warning, only ");
+    EXPECT_TRUE(row(1).ends_with(" bytes of memory left")) << row(1);
     EXPECT_TRUE(screen_has("Out of memory in addcom"));
     EXPECT_FALSE(screen_has("No more files match specification"));
 }
@@ -264,6 +267,7 @@ TEST_F(CommentEditorTest, TheScreenShowsTheFileAndTheHelpOfEitherLayout) {
         // The screen before Alt-F1 is read from the first frame the editor presents.
         addcom(kCommentAuto);
         EXPECT_EQ(row(0), std::string(31, ' ') + "Add comments menu");
+        EXPECT_EQ(row(1), "");  // memory enough: no warning
         EXPECT_EQ(row(2), "Disk id: FLOPPY      File name:   README.TXT  [PROG.ARJ]");
         EXPECT_EQ(row(3), "Subdirectory:  \\DOCS");
         EXPECT_EQ(row(8).substr(13), "inside");

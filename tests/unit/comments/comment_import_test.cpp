@@ -9,6 +9,7 @@
 #include "catalog/catalog.h"
 #include "catalog_fixture.h"
 #include "comments/comment_import.h"
+#include "comments/import_pass.h"
 #include "console_fixture.h"
 #include "core/settings.h"
 #include "output/sorting/sort_spec.h"
@@ -210,6 +211,28 @@ TEST_F(CommentImportTest, ColumnsAreCheckedAndShortLinesSkipped) {
     EXPECT_EQ(term->beeps() >= 3, true);
 }
 
+// Up to 15 lines are shown, one as wide as the screen counting as two, and under
+// them a ruler as long as the longest shown, its digits on columns 10, 20, 30 ...
+TEST_F(CommentImportTest, TheFirstLinesAreShownUnderAColumnRuler) {
+    test::TempDir dir;
+    std::string list = dir.file("preview.lst");
+    std::string bytes = "LONG     TXT  " + std::string(71, 'x') + "\n";  // 85 characters
+    for (int i = 2; i <= 16; ++i) bytes += "FILE" + std::to_string(i) + "   TXT  text\n";
+    bytes += std::string(120, 'y') + "\n";  // beyond the 15: no part of the ruler
+    test::write_bytes(list, bytes);
+    import(list + "\r\rN" + std::string(1, static_cast<char>(key::kEsc)));
+    EXPECT_TRUE(screen_has("FILE14   TXT  text"));
+    EXPECT_FALSE(screen_has("FILE15"));
+    std::string ruler;
+    for (int group = 1; group <= 8; ++group) ruler += "....+...." + std::to_string(group % 10);
+    int at = -1;
+    for (int y = 0; y < 25; ++y)
+        if (row(y) == ruler) at = y;
+    ASSERT_GE(at, 1) << "no ruler";
+    EXPECT_EQ(row(at - 1), "FILE14   TXT  text");
+    EXPECT_FALSE(catalog().changed);
+}
+
 TEST_F(CommentImportTest, EscAtAnyQuestionEndsWithoutChanges) {
     const std::string name = fixture("bbs_fixed.lst") + "\r";
     const std::string esc(1, static_cast<char>(key::kEsc));
@@ -333,6 +356,37 @@ TEST(ImportLineTest, FieldsSkipLeadingBlanksAndCutTrailingOnes) {
         size_t n = extract_field(tc.line, field, tc.first, tc.last, tc.max);
         EXPECT_EQ(std::string(field), tc.field);
         EXPECT_EQ(n, std::strlen(tc.field));
+    }
+}
+
+// The name and extension of a line, in fixed columns and in fn.ext form.
+TEST(ImportLineTest, NamesComeFromTheirColumns) {
+    struct Case {
+        const char* line;
+        bool fn_ext;
+        int name_column, ext_column;  // 0-based
+        const char* name;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"readme   txt  Read me", false, 0, 9, "README", "TXT"},
+        {"MAKEFILE      Builds it", false, 0, 9, "MAKEFILE", ""},
+        {"x README", false, 2, 11, "", ""},  // the line ends before the extension column
+        {"readme.txt Read me", true, 0, kNoColumn, "README", "TXT"},
+        {"LONGFILENAME.TXT  Long name", true, 0, kNoColumn, "LONGFILE", ""},
+        {"GO  v1.2, a game", true, 0, kNoColumn, "GO", ""},  // the dot is the description's
+        {"GO.BAT", true, 6, kNoColumn, "", ""},              // ends before the name column
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.line);
+        ImportLayout layout;
+        layout.fn_ext = tc.fn_ext;
+        layout.name = tc.name_column;
+        layout.ext = tc.ext_column;
+        char name[9], ext[4];
+        line_name(tc.line, layout, name, ext);
+        EXPECT_STREQ(name, tc.name);
+        EXPECT_STREQ(ext, tc.ext);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "hostfs_temp_tree.h"
 #include "platform/drives.h"
 #include "platform/terminal/keys.h"
+#include "support/archive_memory_file.h"
 
 namespace tv {
 namespace {
@@ -225,6 +226,38 @@ TEST_F(FileViewerTest, StripHighBitAndUtf8Text) {
     settings().strip_high_bit = 1;
     view(static_cast<uint16_t>(high), {key::kF10});
     EXPECT_EQ(row(14), "ABC");
+}
+
+// Lines as the viewer reads them: cut after 79 characters without losing one, a
+// line of exactly 79 followed by the next (no empty line between), the last line
+// without a line feed.
+TEST(ViewLineTest, LinesAreCutAt79Characters) {
+    const std::string x79(79, 'x'), y120(120, 'y');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool strip;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"120 characters", y120 + "\n", false, {y120.substr(0, 79), y120.substr(79)}},
+        {"exactly 79, LF", x79 + "\nnext\n", false, {x79, "next"}},
+        {"exactly 79, CR LF", x79 + "\r\nnext\r\n", false, {x79, "next\r"}},
+        {"exactly 79, CR alone", x79 + "\rnext", false, {x79, "\rnext"}},
+        {"exactly 79 at the end", x79, false, {x79}},
+        {"last line without LF", "one\ntwo", false, {"one", "two"}},
+        {"strip", "\xc1\xe2\n", true, {"Ab"}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto file =
+            test::archive_memory_file(std::vector<uint8_t>(tc.bytes.begin(), tc.bytes.end()));
+        platform::TextInput in(*file);
+        std::vector<std::string> got;
+        char line[80];
+        while (read_view_line(line, sizeof line, in, tc.strip)) got.emplace_back(line);
+        EXPECT_EQ(got, tc.lines);
+    }
 }
 
 }  // namespace

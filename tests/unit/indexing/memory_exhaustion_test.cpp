@@ -109,5 +109,26 @@ TEST_F(MemoryExhaustion, Save) {
                               [&] { return test::exists(dir.file("SAVED.DIR")); }});
 }
 
+// What a run that ran out of memory has gathered must still reach the disk: the
+// save takes nothing from the budget, so it writes everything with none left.
+TEST_F(MemoryExhaustion, ASaveWithTheBudgetSpentWritesTheWholeCatalogue) {
+    test::TempDir dir;
+    test::make_tables(400, 60, 20);
+    ASSERT_TRUE(load_database(kSamples + "/SAMPLE.DIR", false));
+    const Catalog& c = catalog();
+    const uint32_t disks = c.disk_count, subdirs = c.subdir_count, files = c.file_count;
+    mem::set_budget(mem::used_bytes());
+    EXPECT_TRUE(save_database_as(dir.file("SAVED.DIR"))) << transcript();
+    mem::set_budget(mem::default_budget());
+    EXPECT_EQ(transcript().find("ut of memory"), std::string::npos) << transcript();
+    release_catalog_tables();
+    test::make_tables(400, 60, 20);
+    ASSERT_TRUE(load_database(dir.file("SAVED.DIR"), false)) << transcript();
+    EXPECT_EQ(catalog().disk_count, disks);
+    EXPECT_EQ(catalog().subdir_count, subdirs);
+    EXPECT_EQ(catalog().file_count, files);
+    EXPECT_EQ(test::read_bytes(dir.file("SAVED.DIR")), test::read_bytes(kSamples + "/SAMPLE.DIR"));
+}
+
 }  // namespace
 }  // namespace tv

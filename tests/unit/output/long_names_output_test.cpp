@@ -15,6 +15,7 @@
 #include "output_fixture.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "platform/terminal/glyph.h"
 #include "platform/terminal/keys.h"
 
 namespace tv {
@@ -76,7 +77,8 @@ class LongNamesTest : public OutputTest {
         output_target().line_width = 79;
         give_long_names();
     }
-    // The entry of a file as format_entry lays it out, markers shown as '|'.
+    // The entry of a file as format_entry lays it out, markers shown as '|' and
+    // each glyph of host text as <its UTF-8>, its fill left out.
     static std::string entry(int file) {
         ListingState st;
         st.volume_column = settings().show_volume != 0;
@@ -84,9 +86,20 @@ class LongNamesTest : public OutputTest {
         catalog().subset_count = 1;
         EXPECT_TRUE(load_entry(st, 0));
         format_entry(st);
-        std::string text = st.entry.text;
-        for (char& c : text)
-            if (c == kWrapMarker) c = '|';
+        std::string text;
+        size_t glyph = 0;
+        for (char c : st.entry.text) {
+            if (c == kGlyphLead) {
+                text += '<';
+                if (glyph < st.entry.glyphs.size())
+                    platform::append_glyph_text(text, st.entry.glyphs[glyph++],
+                                                platform::Charset::Utf8);
+                text += '>';
+            } else if (c != kGlyphFill) {
+                text += c == kWrapMarker ? '|' : c;
+            }
+        }
+        EXPECT_EQ(glyph, st.entry.glyphs.size());
         return text;
     }
     // "Select/sort/Print" of every file to a disk file with headers; its bytes.
@@ -132,7 +145,7 @@ TEST_F(LongNamesTest, TheEntryShowsTheLongPathAndNameInItsTextPart) {
         {"bytes that are no UTF-8", kAbc, 1, 0, "ABC      TXT  Root  abc??.txt"},
         {"a control character never passes", kAbcz, 0, 0, "ABCZ     TXT  evil?[2J?.txt"},
         {"the long path, a character 437 lacks", kGuide, 1, 0,
-         "GUIDE    DOC  \\Docs for ? users  User Guide.doc"},
+         "GUIDE    DOC  \\Docs for <\xE2\x82\xAC> users  User Guide.doc"},
         {"no long name: the 8.3 entry", kAbd, 1, 0, "ABD      TXT  Root"},
         {"a member: the archive's and its own long name", kMemberB, 0, 1,
          "B        TXT  Program files.arj  b long name.txt"},
@@ -152,6 +165,36 @@ TEST_F(LongNamesTest, ALongNameWrapsLikeTheOtherTexts) {
     output_target().line_width = 30;
     set_long(kAbd, "a rather long name that wraps.txt");
     EXPECT_EQ(entry(kAbd), "ABD      TXT  a rather long|name that wraps.txt");
+}
+
+// On the screen: wide characters take two columns, a wrap never parts their
+// halves, and a cut field takes its glyphs with it.
+TEST_F(LongNamesTest, OnTheScreenWideCharactersWrapAndCutWhole) {
+    settings().show_long_names = 1;
+    settings().show_subdir = 0;
+    output_target().line_width = 30;
+    const std::string digits =  // sixteen CJK numerals, 32 columns
+        "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD"
+        "\xE4\xB8\x83\xE5\x85\xAB\xE4\xB9\x9D\xE5\x8D\x81\xE7\x99\xBE\xE5\x8D\x83"
+        "\xE4\xB8\x87\xE5\x84\x84\xE5\x85\x86\xE4\xBA\xAC";
+    auto shown = [&](size_t from, size_t count) {
+        std::string text;
+        for (size_t i = from; i < from + count; ++i) text += "<" + digits.substr(3 * i, 3) + ">";
+        return text;
+    };
+    // 'a' and fourteen of them fill 29 columns: the fifteenth would straddle the end.
+    set_long(kAbd, ("a" + digits).c_str());
+    EXPECT_EQ(entry(kAbd), "ABD      TXT  |a" + shown(0, 14) + "|" + shown(14, 2));
+
+    // A path cut to three columns keeps one of its two wide characters; the
+    // file's own name after it keeps its glyph.
+    output_target().line_width = 79;
+    settings().show_subdir = 1;
+    settings().subdir_width = 3;
+    mem::release(catalog().subdir_long_paths[1]);
+    catalog().subdir_long_paths[1] = mem::copy_text(("\\" + digits.substr(0, 6)).c_str());
+    set_long(kGuide, "\xC5\x82.doc");
+    EXPECT_EQ(entry(kGuide), "GUIDE    DOC  \\" + shown(0, 1) + "  <\xC5\x82>.doc");
 }
 
 TEST_F(LongNamesTest, OffEveryOutputIsTheOneWithoutLongNames) {

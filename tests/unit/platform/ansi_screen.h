@@ -1,7 +1,9 @@
 // A small model of an xterm-style screen for the output tests: it interprets what
 // the renderer and the "DOS" stream send (UTF-8 text, CUP, SGR, ED, CR, LF, cursor
 // visibility, with xterm's deferred wrap at the right margin) and records anything
-// else as a fault, a control byte that reached the terminal raw included.
+// else as a fault, a control byte that reached the terminal raw included.  Wide
+// characters take two cells, as on xterm: writing over either half wipes the
+// whole character; a combining mark joins the cell before it.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/glyph.h"
 #include "platform/terminal/sgr.h"
 
 namespace tv::platform::test {
@@ -16,6 +19,8 @@ namespace tv::platform::test {
 struct ScreenCell {
     char32_t ch = U' ';
     SgrState look;
+    char32_t mark = 0;        // a combining mark above ch
+    bool right_half = false;  // the right cell of the wide character to its left
     bool operator==(const ScreenCell&) const = default;
 };
 
@@ -75,16 +80,44 @@ class AnsiScreen {
     }
 
     void put(char32_t cp) {
-        if (pending_wrap_) {
+        const int width = char_columns(cp);
+        if (width == 0) {
+            // Joins the cell last written.
+            const int x = pending_wrap_ ? x_ : x_ - 1;
+            if (x < 0) return fault("mark without a character");
+            ScreenCell& c = cells_[static_cast<size_t>(y_) * columns_ + x];
+            if (c.right_half && x > 0)
+                cells_[static_cast<size_t>(y_) * columns_ + x - 1].mark = cp;
+            else
+                c.mark = cp;
+            return;
+        }
+        if (pending_wrap_ || (width == 2 && x_ == columns_ - 1)) {
             x_ = 0;
             line_feed();
         }
-        cells_[static_cast<size_t>(y_) * columns_ + x_] = {cp, look_};
+        wipe(x_);
+        if (width == 2) {
+            wipe(x_ + 1);
+            cells_[static_cast<size_t>(y_) * columns_ + x_] = {cp, look_};
+            cells_[static_cast<size_t>(y_) * columns_ + x_ + 1] = {U' ', look_, 0, true};
+            ++x_;
+        } else {
+            cells_[static_cast<size_t>(y_) * columns_ + x_] = {cp, look_};
+        }
         if (x_ == columns_ - 1) {
             pending_wrap_ = true;
         } else {
             ++x_;
         }
+    }
+
+    // Before a cell is written: the wide character it is half of goes.
+    void wipe(int x) {
+        ScreenCell* row = &cells_[static_cast<size_t>(y_) * columns_];
+        if (row[x].right_half && x > 0) row[x - 1] = {U' ', row[x - 1].look};
+        if (x + 1 < columns_ && row[x + 1].right_half) row[x + 1] = {U' ', row[x + 1].look};
+        row[x] = {U' ', row[x].look};
     }
 
     void line_feed() {

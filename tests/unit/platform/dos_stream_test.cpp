@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ansi_screen.h"
+#include "platform/terminal/glyph.h"
 
 namespace tv::platform {
 namespace {
@@ -45,6 +46,25 @@ TEST(DosStream, ScreenModeSequenceSplitOverCallsIsDropped) {
     out += control(s, "=");
     out += control(s, "3h\033[K");
     EXPECT_EQ(out, "ab\033[K");
+}
+
+TEST(DosStream, GlyphsAreUtf8OrOneMarkPerColumnAfterWhatIsHeld) {
+    const struct {
+        Charset charset;
+        const char* out;
+    } cases[] = {
+        {Charset::Utf8,
+         "\033[\xE6\x9D\xB1\xC5\x82"
+         "e\xCC\x81"},
+        {Charset::Ascii, "\033[????"},
+    };
+    for (const auto& c : cases) {
+        DosStream s(c.charset);
+        std::string out = control(s, "\033[");  // held: it may start a mode sequence
+        for (Glyph g : {make_glyph(U'\u6771'), make_glyph(U'\u0142'), make_glyph(U'e', 0x301)})
+            s.glyph(g, out);
+        EXPECT_EQ(out, c.out);
+    }
 }
 
 TEST(DosStream, HeldEscapeComesOutBeforeText) {

@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -67,6 +69,63 @@ TEST_F(PrinterTest, APathIsWrittenLikeAFile) {
     EXPECT_TRUE(print("line\r\n"));
     EXPECT_EQ(test::read_bytes(dir.file("lpt1.prn")), "line\r\n");
     EXPECT_EQ(critical_error_code(), 0);
+}
+
+// A FIFO or a device as the printer's path is never waited on in the open, and a
+// reader that stops taking bytes stalls the way a command does.
+TEST_F(PrinterTest, AFifoOrADeviceIsOfflineOrStallsInsteadOfHanging) {
+    set_printer_stall_timeout(300);
+    enum Reader { Nobody, ReadsAll, NeverReads, Leaves, Device };
+    struct Case {
+        const char* label;
+        Reader reader;
+        bool printed;
+    } cases[] = {
+        {"a FIFO nobody reads", Nobody, false},
+        {"a FIFO read to its end", ReadsAll, true},
+        {"a FIFO whose reader takes nothing", NeverReads, false},
+        {"a FIFO whose reader goes away midway", Leaves, false},  // no SIGPIPE
+        {"a character device", Device, true},
+    };
+    const std::string text(200000, 'f');  // more than a FIFO holds at once
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        install_guard();
+        const std::string fifo = dir.file(std::string("fifo") + std::to_string(c.reader));
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // The read end is open before the printer is; a reader that takes
+        // nothing never reads it.
+        int held = -1;
+        if (c.reader == NeverReads || c.reader == ReadsAll || c.reader == Leaves)
+            held = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        std::string received;
+        std::thread reader;
+        if (c.reader == ReadsAll || c.reader == Leaves) {
+            reader = std::thread([&] {
+                const size_t wanted = c.reader == Leaves ? 1 : text.size();
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+                char buf[4096];
+                while (received.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+                    ssize_t n = ::read(held, buf, sizeof buf);
+                    if (n > 0)
+                        received.append(buf, static_cast<size_t>(n));
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (c.reader == Leaves) ::close(held);
+            });
+        }
+        ScopedEnv lpt("TVLPRN_LPT1", c.reader == Device ? "/dev/null" : fifo);
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(print(text), c.printed);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        EXPECT_EQ(critical_error_code(), c.printed ? 0 : kWriteFault + 1);
+        if (reader.joinable()) reader.join();
+        if (held >= 0 && c.reader != Leaves) ::close(held);
+        if (c.reader == ReadsAll) {
+            EXPECT_EQ(received, text);
+        }
+    }
 }
 
 TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
