@@ -16,7 +16,7 @@ namespace tv::e2e {
 namespace {
 
 std::string file_name(int i) {
-    char name[16];
+    char name[24];  // room for any int: the compiler warns of less
     std::snprintf(name, sizeof name, "F%02d.TXT", i);
     return name;
 }

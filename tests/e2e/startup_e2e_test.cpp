@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "catalog/database.h"
 #include "catalog_fixture.h"
@@ -61,12 +62,16 @@ TEST(StartUp, AFirstStartInAnEmptyFolderSaysWhatIsMissingAndAsks) {
 
 TEST(StartUp, AClockBefore1993IsQuestionedAndNoEndsTheProgram) {
     if (!have("faketime")) GTEST_SKIP() << "faketime is not installed";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "faketime's preloaded library cannot come before the address sanitizer's";
-#endif
     TallyvolRun run;
     SessionOptions options;
     options.wrapper = "faketime '1992-06-01 12:00:00'";
+#if defined(__SANITIZE_ADDRESS__)
+    // faketime's library is preloaded before the address sanitizer's, which then
+    // would refuse to start; it works behind it all the same.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.env["ASAN_OPTIONS"] =
+        std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+#endif
     run.start({}, options);
     ASSERT_TRUE(run.s().wait_for("You have not initialized the date properly."))
         << run.s().screen();

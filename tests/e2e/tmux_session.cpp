@@ -140,13 +140,35 @@ int TmuxSession::pid() const {
     return std::atoi(tmux("display-message -p -t " + target_ + " '#{pane_pid}'").c_str());
 }
 
+// tmux learns a pane's exit status from SIGCHLD, and marks the pane dead as soon as
+// its terminal closes.  On that close it removes the pane's login record through a
+// helper, with SIGCHLD at its default action meanwhile, so that a child ending in
+// that moment is signalled to nobody: it stays an unreaped zombie and the pane dead
+// without a status.  Any program may end in that gap; one under the address
+// sanitizer, which takes milliseconds from closing its terminal to its end, often
+// does.  A SIGCHLD sent from here has the server look for ended children again, as
+// tmux does itself after adding the record.
 bool TmuxSession::wait_exit(int& status, int timeout_ms) const {
     for (int waited = 0; waited <= timeout_ms; waited += 50) {
-        std::string dead =
-            tmux("display-message -p -t " + target_ + " '#{pane_dead} #{pane_dead_status}'");
-        if (dead.rfind("1 ", 0) == 0) {
-            status = std::atoi(dead.c_str() + 2);
-            return true;
+        std::istringstream dead(tmux("display-message -p -t " + target_ +
+                                     " '#{pane_dead} #{pid} #{pane_dead_status}'"));
+        int is_dead = 0, server = 0, code = 0;
+        dead >> is_dead >> server;
+        if (is_dead == 1) {
+            if (dead >> code) {
+                status = code;
+                return true;
+            }
+            // No status once the child is reaped: a signal ended it, which tmux
+            // names only on the pane's last line.
+            static const std::string kSignalled = "Pane is dead (signal ";
+            std::string shown = screen();
+            size_t at = shown.find(kSignalled);
+            if (at != std::string::npos) {
+                status = 128 + std::atoi(shown.c_str() + at + kSignalled.size());
+                return true;
+            }
+            if (server > 0) ::kill(server, SIGCHLD);
         }
         sleep_ms(50);
     }

@@ -44,7 +44,8 @@ class TmuxSession {
 
     // The program's process id (0 once it ended).
     int pid() const;
-    // Waits for the program to end: true when it did; status receives its exit status.
+    // Waits for the program to end: true when it did; status receives its exit status,
+    // or 128 + the number of the signal that ended it (as a shell gives it).
     bool wait_exit(int& status, int timeout_ms = 8000) const;
     // tmux's own view of the terminal modes after the program: whether the cursor is
     // shown, the alternate screen is left and mouse reporting is off.

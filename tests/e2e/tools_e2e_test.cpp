@@ -303,10 +303,6 @@ TEST(ToolsInterrupted, SigintStopsTheCopyOfAScriptedRun) {
 }
 
 TEST(ToolsInterrupted, CtrlCInTheTerminalStopsTheSplit) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under the address sanitizer tmux leaves the interrupted program unreaped, "
-                    "without an exit status to check";
-#endif
     test::TempDir dir;
     std::string db = long_database(dir);
     PipeFeeder feed(dir.file("IN.DIR"), db, 64 * 1024);
