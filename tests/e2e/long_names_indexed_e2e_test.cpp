@@ -44,22 +44,8 @@ TEST(LongNamesIndexed, AnImageIndexedFromTheMenuShowsItsLongNames) {
     ASSERT_NO_FATAL_FAILURE(run.index_one_disk("LONGNAMES"));
 
     TmuxSession& s = run.s();
-    s.keys("o");
-    ASSERT_TRUE(s.wait_for("Primary Configuration Menu")) << s.screen();
-    s.keys("w");
-    ASSERT_TRUE(s.wait_for("Show Long names    NO")) << s.screen();
-    s.keys("l");
-    ASSERT_TRUE(s.wait_for("Show Long names   YES")) << s.screen();
-    s.keys("Escape");
-    s.keys("Escape");
-    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
-
-    s.keys("C-f");
-    ASSERT_TRUE(s.wait_for("Filespec:")) << s.screen();
-    s.type("*.*");
-    s.keys("Enter");
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("Hit any key to return to menu...")) << s.screen();
+    ASSERT_NO_FATAL_FAILURE(run.show_long_names());
+    ASSERT_NO_FATAL_FAILURE(run.quick_find("*.*"));
     const std::string screen = s.screen();
     for (const char* shown :
          {"Long File Name.txt", "readme.txt", "caf\xc3\xa9.txt", "\\Sub Folder", "inner.text"})

@@ -67,18 +67,6 @@ void make_image(const std::string& image, const std::string& host) {
     }
 }
 
-void show_long_names(TmuxSession& s) {
-    s.keys("o");
-    ASSERT_TRUE(s.wait_for("Primary Configuration Menu")) << s.screen();
-    s.keys("w");
-    ASSERT_TRUE(s.wait_for("Show Long names    NO")) << s.screen();
-    s.keys("l");
-    ASSERT_TRUE(s.wait_for("Show Long names   YES")) << s.screen();
-    s.keys("Escape");
-    s.keys("Escape");
-    ASSERT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
-}
-
 TEST(LongNamesOnScreen, EveryCharacterShowsAndTheColumnsHold) {
     if (!test::have_program("mcopy") || !test::have_program("mkfs.fat"))
         GTEST_SKIP() << "mtools or mkfs.fat is not installed";
@@ -91,14 +79,8 @@ TEST(LongNamesOnScreen, EveryCharacterShowsAndTheColumnsHold) {
     run.start_to_main_menu(options);
     ASSERT_NO_FATAL_FAILURE(run.index_one_disk("SCRIPTS"));
     TmuxSession& s = run.s();
-    ASSERT_NO_FATAL_FAILURE(show_long_names(s));
-
-    s.keys("C-f");
-    ASSERT_TRUE(s.wait_for("Filespec:")) << s.screen();
-    s.type("*.*");
-    s.keys("Enter");
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for("Hit any key to return to menu...")) << s.screen();
+    ASSERT_NO_FATAL_FAILURE(run.show_long_names());
+    ASSERT_NO_FATAL_FAILURE(run.quick_find("*.*"));
     const std::string screen = s.screen();
     for (const char* name : {kNandu, kCafe, kLodz, "Cre\xCC\x80me.txt"})
         EXPECT_NE(screen.find(name), std::string::npos) << name << "\n" << screen;

@@ -3,7 +3,6 @@
 // --find find files by them, and the scripted export carries them as UTF-8.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,17 +51,12 @@ bool write_files(TallyvolRun& run) {
     return load_database(name, false) && catalog().file_count == 4 && file_at(0).long_name;
 }
 
-// "^F quick find" of a pattern: the screen of its listing.
-std::string quick_find(TmuxSession& s, const std::string& pattern) {
-    s.keys("C-f");
-    EXPECT_TRUE(s.wait_for("Filespec:")) << s.screen();
-    s.type(pattern);
-    s.keys("Enter");
-    s.keys("Enter");
-    EXPECT_TRUE(s.wait_for("Hit any key to return to menu...")) << s.screen();
-    std::string screen = s.screen();
-    s.keys("Space");
-    EXPECT_TRUE(s.wait_for("Tallyvol Main Menu")) << s.screen();
+// "^F quick find" of a pattern: the screen of its listing, back in the main menu.
+std::string quick_find(TallyvolRun& run, const std::string& pattern) {
+    run.quick_find(pattern);
+    std::string screen = run.s().screen();
+    run.s().keys("Space");
+    EXPECT_TRUE(run.s().wait_for("Tallyvol Main Menu")) << run.s().screen();
     return screen;
 }
 
@@ -73,22 +67,14 @@ TEST(LongNamesShown, TheMenuItemShowsThemInTheQuickFind) {
     ASSERT_TRUE(run.s().wait_for("Tallyvol Main Menu")) << run.s().screen();
 
     // Off: found by the long name, listed as designed.
-    std::string off = quick_find(run.s(), "changelog*");
+    std::string off = quick_find(run, "changelog*");
     EXPECT_NE(off.find("CHANGE~1 GZ"), std::string::npos) << off;
     EXPECT_EQ(off.find("changelog"), std::string::npos) << off;
     EXPECT_EQ(off.find("adwaita"), std::string::npos) << off;
 
-    run.s().keys("o");
-    ASSERT_TRUE(run.s().wait_for("Primary Configuration Menu")) << run.s().screen();
-    run.s().keys("w");
-    ASSERT_TRUE(run.s().wait_for("Show Long names    NO")) << run.s().screen();
-    run.s().keys("l");
-    ASSERT_TRUE(run.s().wait_for("Show Long names   YES")) << run.s().screen();
-    run.s().keys("Escape");
-    run.s().keys("Escape");
-    ASSERT_TRUE(run.s().wait_for("Tallyvol Main Menu")) << run.s().screen();
+    ASSERT_NO_FATAL_FAILURE(run.show_long_names());
 
-    std::string on = quick_find(run.s(), "*.*");
+    std::string on = quick_find(run, "*.*");
     EXPECT_NE(on.find("\\adwaita-icon-theme"), std::string::npos) << on;
     EXPECT_NE(on.find("changelog.Debian.gz"), std::string::npos) << on;
     EXPECT_NE(on.find("caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.txt"), std::string::npos) << on;

@@ -74,6 +74,29 @@ void TallyvolRun::save_and_quit() {
     EXPECT_EQ(status, 0);
 }
 
+void TallyvolRun::show_long_names() {
+    TmuxSession& t = s();
+    t.keys("o");
+    ASSERT_TRUE(t.wait_for("Primary Configuration Menu")) << t.screen();
+    t.keys("w");
+    ASSERT_TRUE(t.wait_for("Show Long names    NO")) << t.screen();
+    t.keys("l");
+    ASSERT_TRUE(t.wait_for("Show Long names   YES")) << t.screen();
+    t.keys("Escape");
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for("Tallyvol Main Menu")) << t.screen();
+}
+
+void TallyvolRun::quick_find(const std::string& pattern) {
+    TmuxSession& t = s();
+    t.keys("C-f");
+    ASSERT_TRUE(t.wait_for("Filespec:")) << t.screen();
+    t.type(pattern);
+    t.keys("Enter");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("Hit any key to return to menu...")) << t.screen();
+}
+
 void TallyvolRun::load_saved(const std::string& name) {
     test::use_headless();
     test::make_tables(400, 60, 20);

@@ -27,6 +27,12 @@ struct TallyvolRun {
     // From the main menu: the database written under its default name, then the
     // program ended with status 0.
     void save_and_quit();
+    // From the main menu: "Show Long names" switched on in the output fields menu,
+    // back in the main menu afterwards.
+    void show_long_names();
+    // From the main menu: "^F quick find" of the pattern, every file; ends with the
+    // listing on the screen, waiting for a key.
+    void quick_find(const std::string& pattern);
     // The file the run saved, loaded into a fresh catalogue in this process.
     void load_saved(const std::string& name = "TALLYVOL.DIR");
 };
