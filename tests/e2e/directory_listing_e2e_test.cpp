@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,36 +22,48 @@ std::string file_name(int i) {
     return name;
 }
 
-TEST(DirectoryListing, EveryLineOfALongFolderIsOnScreenAtSomePrompt) {
-    TallyvolRun run;
-    const std::string folder = run.dir.file("FLOPPY");
-    ASSERT_EQ(std::system(("mkdir " + shell_quote(folder)).c_str()), 0);
-    for (int i = 1; i <= 70; ++i) test::write_bytes(folder + "/" + file_name(i), "x");
+// "^D list directory" of drive A (the folder) from the main menu, page by page:
+// each page is handed over while its prompt waits ("--More-- - hit any key", or
+// "Hit any key to return to menu..." at the end).  Gives the number of "--More--"
+// pages before the last.
+int list_directory_pages(TallyvolRun& run, const std::string& folder,
+                         const std::function<void(TmuxSession&)>& on_page) {
     SessionOptions options;
     options.env["TVLDRIVE_A"] = folder;
     run.start_to_main_menu(options);
     TmuxSession& s = run.s();
     s.settle();
     s.keys("C-d");
-    ASSERT_TRUE(s.wait_for("or enter path and file spec")) << s.screen();
+    EXPECT_TRUE(s.wait_for("or enter path and file spec")) << s.screen();
     s.keys("Enter");
-
-    std::set<std::string> seen;
-    int pages = 0;
-    while (true) {
-        // "--More-- - hit any key" or "Hit any key to return to menu..."
-        ASSERT_TRUE(s.wait_for("it any key")) << s.screen();
+    for (int pages = 0;; ++pages) {
+        EXPECT_TRUE(s.wait_for("it any key")) << s.screen();
         s.settle();
+        on_page(s);
+        const std::string screen = s.screen();
+        if (screen.find("Hit any key to return to menu") != std::string::npos) return pages;
+        EXPECT_NE(screen.find("--More-- - hit any key"), std::string::npos) << screen;
+        if (pages >= 10) {
+            ADD_FAILURE() << "the listing does not end: " << screen;
+            return pages;
+        }
+        s.keys("Space");
+        s.settle();
+    }
+}
+
+TEST(DirectoryListing, EveryLineOfALongFolderIsOnScreenAtSomePrompt) {
+    TallyvolRun run;
+    const std::string folder = run.dir.file("FLOPPY");
+    ASSERT_EQ(std::system(("mkdir " + shell_quote(folder)).c_str()), 0);
+    for (int i = 1; i <= 70; ++i) test::write_bytes(folder + "/" + file_name(i), "x");
+    std::set<std::string> seen;
+    const int pages = list_directory_pages(run, folder, [&](TmuxSession& s) {
         const std::string screen = s.screen();
         for (int i = 1; i <= 70; ++i)
             if (screen.find("  " + file_name(i) + "\n") != std::string::npos)
                 seen.insert(file_name(i));
-        if (screen.find("Hit any key to return to menu") != std::string::npos) break;
-        ASSERT_NE(screen.find("--More-- - hit any key"), std::string::npos) << screen;
-        ASSERT_LT(++pages, 10) << screen;
-        s.keys("Space");
-        s.settle();
-    }
+    });
     for (int i = 1; i <= 70; ++i) EXPECT_EQ(seen.count(file_name(i)), 1u) << file_name(i);
     EXPECT_EQ(pages, 3);  // the rows below the menu, then two full screens
 }
@@ -95,19 +108,8 @@ TEST(DirectoryListing, LinesWiderThanTheScreenKeepEveryLineOnScreen) {
         listing.push_back("No files match " + dos + name + "\\*.*");
     }
 
-    SessionOptions options;
-    options.env["TVLDRIVE_A"] = floppy;
-    run.start_to_main_menu(options);
-    TmuxSession& s = run.s();
-    s.settle();
-    s.keys("C-d");
-    ASSERT_TRUE(s.wait_for("or enter path and file spec")) << s.screen();
-    s.keys("Enter");
-
     std::set<std::string> seen;
-    for (int pages = 0;; ++pages) {
-        ASSERT_TRUE(s.wait_for("it any key")) << s.screen();
-        s.settle();
+    list_directory_pages(run, floppy, [&](TmuxSession& s) {
         const std::vector<std::string> rows = s.rows();
         // A line is seen when all its rows stand one below the other.
         for (const std::string& line : listing) {
@@ -115,12 +117,7 @@ TEST(DirectoryListing, LinesWiderThanTheScreenKeepEveryLineOnScreen) {
             for (size_t y = 0; y + wanted.size() <= rows.size(); ++y)
                 if (std::equal(wanted.begin(), wanted.end(), rows.begin() + y)) seen.insert(line);
         }
-        if (s.screen().find("Hit any key to return to menu") != std::string::npos) break;
-        ASSERT_NE(s.screen().find("--More-- - hit any key"), std::string::npos) << s.screen();
-        ASSERT_LT(pages, 10) << s.screen();
-        s.keys("Space");
-        s.settle();
-    }
+    });
     for (const std::string& line : listing) EXPECT_EQ(seen.count(line), 1u) << line;
 }
 
