@@ -3,6 +3,7 @@
 // glob; the universal search strings look into long names and long paths.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ namespace {
 
 using namespace test;  // the sample file indices
 
+struct SelectCase {
+    const char* name;
+    const char* typed;  // the option line and the answers, '\r' for Enter
+    std::vector<int> selected;
+};
+
 class LongNameSelectionTest : public OutputTest {
   protected:
     void SetUp() override {
@@ -27,6 +34,16 @@ class LongNameSelectionTest : public OutputTest {
         set_long(kGuide, "User Guide.doc");
         set_long(kMemberB, "b member notes.txt");
         catalog().subdir_long_paths[1] = mem::copy_text("\\Documents for users");
+    }
+    // Each case typed into the selection, which keeps exactly its files.
+    void expect_selections(std::span<const SelectCase> cases) {
+        for (const SelectCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            term->type(c.typed);
+            EXPECT_EQ(select_files(0), 0);
+            EXPECT_EQ(subset(), c.selected);
+            EXPECT_EQ(term->keys_left(), 0u);
+        }
     }
     static void set_long(int file, const char* name) {
         file_at(static_cast<uint16_t>(file)).long_name = mem::copy_text(name);
@@ -40,12 +57,6 @@ std::vector<int> all_except(int left_out) {
     return v;
 }
 
-struct SelectCase {
-    const char* name;
-    const char* typed;  // the option line and the answers, '\r' for Enter
-    std::vector<int> selected;
-};
-
 TEST_F(LongNameSelectionTest, NameListsMatchTheLongNameAsAGlob) {
     const SelectCase cases[] = {
         {"a prefix of the long name", "1\rCHANGELOG*\r\r", {kAbc, kAbd}},
@@ -58,13 +69,7 @@ TEST_F(LongNameSelectionTest, NameListsMatchTheLongNameAsAGlob) {
         {"the 8.3 patterns as before", "1\rAB?.TXT\r\r", {kAbc, kAbd, kAbb}},
         {"rejection by long name", "-1\r*.GZ\r\r", all_except(kAbc)},
     };
-    for (const SelectCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        term->type(c.typed);
-        EXPECT_EQ(select_files(0), 0);
-        EXPECT_EQ(subset(), c.selected);
-        EXPECT_EQ(term->keys_left(), 0u);
-    }
+    expect_selections(cases);
 }
 
 TEST_F(LongNameSelectionTest, TheConfiguredExceptionsStayWithThe83Names) {
@@ -84,13 +89,7 @@ TEST_F(LongNameSelectionTest, SearchStringsLookIntoLongNamesAndLongPaths) {
          {kDocsId, kGuide, kProg, kMemberReadme, kMemberB}},
         {"as before on the 8.3 name", "17\rGUIDE\r\r", {kGuide}},
     };
-    for (const SelectCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        term->type(c.typed);
-        EXPECT_EQ(select_files(0), 0);
-        EXPECT_EQ(subset(), c.selected);
-        EXPECT_EQ(term->keys_left(), 0u);
-    }
+    expect_selections(cases);
 }
 
 TEST_F(LongNameSelectionTest, QuickFindFindsByLongName) {
