@@ -300,8 +300,10 @@ void* resize(void* p, size_t n) {
     return moved + 1;
 }
 
-char* copy_text(const char* text) {
-    size_t len = text ? std::strlen(text) : 0;
+namespace {
+
+// The len bytes of text (which holds no NUL before them) as a text of its own.
+char* copy_bytes(const char* text, size_t len) {
     char* p = take_text(len + 1);
     if (!p) return nullptr;
     if (len) std::memcpy(p, text, len);
@@ -309,13 +311,14 @@ char* copy_text(const char* text) {
     return p;
 }
 
+}  // namespace
+
+char* copy_text(const char* text) {
+    return copy_bytes(text, text ? std::strlen(text) : 0);
+}
+
 char* copy_text(const char* text, size_t n) {
-    size_t len = text ? strnlen(text, n) : 0;
-    char* p = take_text(len + 1);
-    if (!p) return nullptr;
-    if (len) std::memcpy(p, text, len);
-    p[len] = '\0';
-    return p;
+    return copy_bytes(text, text ? strnlen(text, n) : 0);
 }
 
 int64_t free_bytes() {
