@@ -227,7 +227,7 @@ TEST_F(PrinterTest, WhatAFinishedCommandLeavesRunningIsEnded) {
     EXPECT_TRUE(print("printed"));
     int group = std::atoi(test::read_bytes(pid).c_str());
     ASSERT_GT(group, 0);
-    EXPECT_FALSE(group_alive(group));
+    EXPECT_FALSE(group_outlives_its_kill(group)) << "the command's group lives on";
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingFailsAfterTheStallTimeout) {
