@@ -87,11 +87,6 @@ bool wrap_field(EntryBuffer& e, size_t rest, int line_width, int indent, bool ma
 
 }  // namespace
 
-char printable(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u < 32 ? '?' : c;
-}
-
 std::string printable_text(const char* text) {
     std::string out;
     for (const char* p = text ? text : ""; *p; ++p) out += printable(*p);
@@ -162,12 +157,14 @@ int place_field(EntryBuffer& e, const char* text, const ScreenText* screen, int 
     if (fixed_width) may_wrap = false;
 
     // A long text (comments run to 1,023 characters) is first placed from a prefix
-    // longer than all the lines left can show; should the lines reach the prefix's
-    // end (long runs of blanks), the whole text is placed instead.
-    const size_t prefix = static_cast<size_t>(left + 2) * static_cast<size_t>(line_width + 2);
+    // longer than the lines left (this one and `left` more) can show; should the
+    // lines reach the prefix's end (long runs of blanks), the whole text is placed
+    // instead.
+    const size_t prefix = static_cast<size_t>(left + 1) * static_cast<size_t>(line_width + 2);
     size_t len = empty ? 0 : strnlen(text, prefix + 1);
     bool from_prefix = !fixed_width && len > prefix;
-    if (!empty && !from_prefix) len = std::strlen(text);
+    // A fixed width may take more than the prefix: its text is measured whole.
+    if (len > prefix && !from_prefix) len = std::strlen(text);
 
     const size_t start = e.text.size(), start_line = e.line_start;
     const int start_left = left, start_added = added, start_ind = ind;

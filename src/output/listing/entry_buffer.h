@@ -45,7 +45,9 @@ struct EntryBuffer {
 // A character of a record's text as the listing prints it: control bytes of
 // damaged or hostile records (which the writers would take for mark-up or line
 // ends) become '?'.
-char printable(char c);
+inline char printable(char c) {
+    return static_cast<unsigned char>(c) < 32 ? '?' : c;
+}
 // A record's text with printable() applied to every character (null: empty).
 std::string printable_text(const char* text);
 

@@ -25,10 +25,11 @@ void append_printable(std::string& out, const char* text) {
 // Fields as printf's "%-Ns" (left) or "%Ns" would give them: never cut, filled
 // with blanks to the width.
 void append_padded(std::string& out, std::string_view text, size_t width, bool left) {
-    size_t fill = width > text.size() ? width - text.size() : 0;
-    if (!left) out.append(fill, ' ');
-    for (char c : text) out += printable(c);
-    if (left) out.append(fill, ' ');
+    const size_t n = text.size(), fill = width > n ? width - n : 0;
+    const size_t at = out.size();
+    out.resize(at + n + fill, ' ');
+    char* to = out.data() + at + (left ? 0 : fill);
+    for (size_t i = 0; i < n; ++i) to[i] = printable(text[i]);
 }
 
 // A number as "%Nu" (blank-filled) or "%0Nu" (zero-filled) would give it.
@@ -40,8 +41,11 @@ void append_number(std::string& out, unsigned long value, size_t width, char fil
     out.append(digits, n);
 }
 
+// A record's short field (a name or an extension), which may fill its array.
 std::string_view field(const char* text, size_t size) {
-    return {text, strnlen(text, size)};
+    size_t n = 0;
+    while (n < size && text[n]) ++n;
+    return {text, n};
 }
 
 bool has_text(const char* t) {

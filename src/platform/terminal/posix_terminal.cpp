@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,6 +74,16 @@ void write_all(const std::string& s) {
 template <size_t N>
 void write_literal(const char (&s)[N]) {
     write_all(s, N - 1);
+}
+
+// The monotonic clock as of the last timer tick (a millisecond or a few): cheap
+// enough to read between the entries of a listing, and fine enough for the
+// intervals of a look at the keyboard.  It runs on the same epoch as Clock.
+Clock::time_point coarse_now() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return Clock::now();
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
 }
 
 int milliseconds_until(Clock::time_point t) {
@@ -299,7 +310,7 @@ void PosixTerminal::read_available() {
 }
 
 std::optional<InputEvent> PosixTerminal::read_input(int wait_ms) {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = wait_ms == 0 ? coarse_now() : Clock::now();
     // A look at the keyboard while the program works on leaves the stream held a
     // little longer; a wait shows everything first.
     if (wait_ms != 0 || now - stream_held_since_ >= kStreamHoldLimit) flush();

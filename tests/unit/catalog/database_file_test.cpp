@@ -122,6 +122,35 @@ TEST_F(DatabaseFileTest, EveryFieldReadsBack) {
     EXPECT_EQ(save_to(dir.file("AGAIN.DIR")), first);
 }
 
+// A damaged text with a NUL in it ends there: a text that starts with one is no
+// text, and a long comment cut short by one is no longer long.
+TEST_F(DatabaseFileTest, ANulEndsATextAsItEndsALine) {
+    int d = test::add_test_disk("WORK");
+    const std::string long_comment = "ab" + std::string(settings().max_comment_length, 'x');
+    test::add_test_file(d, 0, "ONE", "TXT", 1, dos_date(1993, 3, 3), dos_time(1, 2, 4),
+                        "abQcd", "Qxyz");
+    test::add_test_file(d, 0, "TWO", "TXT", 2, dos_date(1993, 3, 3), dos_time(1, 2, 4),
+                        long_comment.c_str());
+    std::string bytes = save_to(dir.file("NUL.DIR"));
+    for (const std::string& text : {std::string("CabQcd\n"), std::string("CQxyz\n"),
+                                    "C" + long_comment + "\n"}) {
+        size_t at = bytes.find(text);
+        ASSERT_NE(at, std::string::npos) << text;
+        bytes[at + (text[1] == 'Q' ? 1 : 3)] = '\0';
+    }
+    test::write_bytes(dir.file("NUL.DIR"), bytes);
+
+    reset_catalog();
+    test::make_tables(100, 20, 10);
+    load(dir.file("NUL.DIR"));
+    Catalog& c = catalog();
+    ASSERT_EQ(c.file_count, 2);
+    EXPECT_STREQ(c.file_table[0].comment, "ab");
+    EXPECT_EQ(c.file_table[0].category, nullptr);
+    EXPECT_STREQ(c.file_table[1].comment, "ab");
+    EXPECT_EQ(screen_count("Warning, long comment(s) were found and truncated"), 0);
+}
+
 TEST_F(DatabaseFileTest, ReleaseOneLoadsWithoutCategoriesAndSavesInTheCurrentForm) {
     std::string r1 = "TALLYVOL\n1.00\n" + le16(1) + le16(1) + le16(1) +
                      disk_bytes("OLD        ", 362496, 100, 1, 0, dos_date(1990, 6, 1), 'N') +
