@@ -18,20 +18,17 @@ void brackets(int delimiter, char& open, char& close) {
     }
 }
 
-// Copies n characters as printable() gives them, eight at a time where none of
-// the eight is a control byte (comments are long and rarely hold one).
+// Copies n characters as printable() gives them, sixteen at a time in a vector
+// register (comments run to 1,023 characters).
 void copy_printable(const char* from, size_t n, char* to) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    using Bytes = unsigned char __attribute__((vector_size(16)));
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, from + i, 8);
-        // A byte below 32 sets its high bit in this (bytes of 128 and more do not).
-        if (((word - kOnes * 32) & ~word & kHigh) == 0) {
-            std::memcpy(to + i, &word, 8);
-        } else {
-            for (size_t j = i; j < i + 8; ++j) to[j] = printable(from[j]);
-        }
+    for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
+        Bytes v;
+        std::memcpy(&v, from + i, sizeof v);
+        const Bytes control = reinterpret_cast<Bytes>(v < 32);  // all ones at control bytes
+        v = (v & ~control) | (control & static_cast<unsigned char>('?'));
+        std::memcpy(to + i, &v, sizeof v);
     }
     for (; i < n; ++i) to[i] = printable(from[i]);
 }
@@ -55,8 +52,13 @@ bool wrap_field(EntryBuffer& e, size_t rest, int line_width, int indent, bool ma
             e.cut(rest + static_cast<size_t>(std::max(0, room)));
             break;
         }
+        // The last blank in reach, after the line's first character.
         int k = std::min(room, remaining - 1);
-        while (k >= 1 && e.text[rest + static_cast<size_t>(k)] != ' ') --k;
+        if (k >= 1) {
+            const char* first = e.text.data() + rest + 1;
+            const void* blank = memrchr(first, ' ', static_cast<size_t>(k));
+            k = blank ? static_cast<int>(static_cast<const char*>(blank) - first) + 1 : 0;
+        }
         if (k >= 1) {
             e.text[rest + static_cast<size_t>(k)] = kWrapMarker;
             e.line_start = rest + static_cast<size_t>(k) + 1;

@@ -22,24 +22,41 @@ void append_printable(std::string& out, const char* text) {
     for (const char* p = text; *p; ++p) out += printable(*p);
 }
 
-// Fields as printf's "%-Ns" (left) or "%Ns" would give them: never cut, filled
-// with blanks to the width.
-void append_padded(std::string& out, std::string_view text, size_t width, bool left) {
-    const size_t n = text.size(), fill = width > n ? width - n : 0;
-    const size_t at = out.size();
-    out.resize(at + n + fill, ' ');
-    char* to = out.data() + at + (left ? 0 : fill);
-    for (size_t i = 0; i < n; ++i) to[i] = printable(text[i]);
-}
+// The fixed columns of a file, laid out in a buffer of their own and added to
+// the entry in one piece.
+class Columns {
+  public:
+    // A field as printf's "%-Ns" (left) or "%Ns" would give it: never cut, filled
+    // with blanks to the width.
+    void text(std::string_view t, size_t width, bool left) {
+        const size_t fill = width > t.size() ? width - t.size() : 0;
+        if (!left) blanks(fill);
+        for (char c : t) put(printable(c));
+        if (left) blanks(fill);
+    }
+    // A number as "%Nu" (blank-filled) or "%0Nu" (zero-filled) would give it.
+    void number(unsigned long value, size_t width, char fill = ' ') {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const size_t n = static_cast<size_t>(end - digits);
+        for (size_t i = n; i < width; ++i) put(fill);
+        for (size_t i = 0; i < n; ++i) put(digits[i]);
+    }
+    void put(char c) {
+        if (n_ < sizeof buf_) buf_[n_++] = c;
+    }
+    void blanks(size_t count) {
+        for (; count > 0; --count) put(' ');
+    }
+    size_t size() const { return n_; }
+    void append_to(std::string& out) const { out.append(buf_, n_); }
 
-// A number as "%Nu" (blank-filled) or "%0Nu" (zero-filled) would give it.
-void append_number(std::string& out, unsigned long value, size_t width, char fill = ' ') {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    size_t n = static_cast<size_t>(end - digits);
-    if (n < width) out.append(width - n, fill);
-    out.append(digits, n);
-}
+  private:
+    // The widest columns: a name and extension of 12, the flag, a size of ten
+    // digits, a date of nine and a time of eight with their blanks.
+    char buf_[64];
+    size_t n_ = 0;
+};
 
 // A record's short field (a name or an extension), which may fill its array.
 std::string_view field(const char* text, size_t size) {
@@ -53,53 +70,54 @@ bool has_text(const char* t) {
 }
 
 // Name, duplicate flag, size, date and time of a file or member.
-void file_columns(const ListingState& st, std::string& out) {
+void file_columns(const ListingState& st, std::string& text) {
     const Settings& s = settings();
     const FileRecord& f = *st.current.file;
     std::string_view name = field(f.name, sizeof f.name), ext = field(f.ext, sizeof f.ext);
+    Columns out;
     if (s.file_name_style == 1) {
-        size_t start = out.size();
-        append_padded(out, name, 0, true);
-        out += '.';
-        append_padded(out, ext, 0, true);
-        size_t used = out.size() - start;
-        if (used < 12) out.append(12 - used, ' ');
+        out.text(name, 0, true);
+        out.put('.');
+        out.text(ext, 0, true);
+        if (out.size() < 12) out.blanks(12 - out.size());
     } else {
-        append_padded(out, name, 9, true);
-        append_padded(out, ext, 3, true);
+        out.text(name, 9, true);
+        out.text(ext, 3, true);
     }
     if (s.show_duplicate) {
         bool same = st.previous && std::strcmp(st.previous->name, f.name) == 0 &&
                     std::strcmp(st.previous->ext, f.ext) == 0;
-        out += same ? '*' : ' ';
+        out.put(same ? '*' : ' ');
     }
-    if (s.show_size) append_number(out, f.size, 8);
-    if (!s.show_date) return;
-    out += "  ";
-    if (s.date_style == kDateStyleMonthName) {
-        append_number(out, static_cast<unsigned>(date_day(f.date)), 2);
-        out += '-';
-        const char* month = month_abbreviation(date_month(f.date));
-        append_padded(out, field(month, 3), 0, true);
-        out += '-';
-        append_number(out, static_cast<unsigned>(date_year(f.date) % 100), 2);
-    } else {
-        DateNumbers d = date_numbers(f.date);
-        append_number(out, static_cast<unsigned>(d.first), 2);
-        out += '/';
-        append_number(out, static_cast<unsigned>(d.second), 2);
-        out += '/';
-        append_number(out, static_cast<unsigned>(d.third), 2);
+    if (s.show_size) out.number(f.size, 8);
+    if (s.show_date) {
+        out.blanks(2);
+        if (s.date_style == kDateStyleMonthName) {
+            out.number(static_cast<unsigned>(date_day(f.date)), 2);
+            out.put('-');
+            out.text(field(month_abbreviation(date_month(f.date)), 3), 0, true);
+            out.put('-');
+            out.number(static_cast<unsigned>(date_year(f.date) % 100), 2);
+        } else {
+            DateNumbers d = date_numbers(f.date);
+            out.number(static_cast<unsigned>(d.first), 2);
+            out.put('/');
+            out.number(static_cast<unsigned>(d.second), 2);
+            out.put('/');
+            out.number(static_cast<unsigned>(d.third), 2);
+        }
+        if (s.show_time) {
+            out.blanks(2);
+            out.number(static_cast<unsigned>(time_hour(f.time)), 2);
+            out.put(':');
+            out.number(static_cast<unsigned>(time_minute(f.time)), 2, '0');
+            if (s.show_seconds) {
+                out.put(':');
+                out.number(static_cast<unsigned>(time_second(f.time)), 2, '0');
+            }
+        }
     }
-    if (!s.show_time) return;
-    out += "  ";
-    append_number(out, static_cast<unsigned>(time_hour(f.time)), 2);
-    out += ':';
-    append_number(out, static_cast<unsigned>(time_minute(f.time)), 2, '0');
-    if (s.show_seconds) {
-        out += ':';
-        append_number(out, static_cast<unsigned>(time_second(f.time)), 2, '0');
-    }
+    out.append_to(text);
 }
 
 // The fixed columns of an .ID entry: "Volume label" and the disk name, or
@@ -183,6 +201,18 @@ bool load_entry(ListingState& st, int position) {
     return true;
 }
 
+void prefetch_entry(int position) {
+    const Catalog& c = catalog();
+    if (position < 0 || std::cmp_greater_equal(position, c.subset_count)) return;
+    uint32_t index = subset_index(c.subset[position]);
+    if (index >= c.file_count) return;
+    const FileRecord& f = c.file_table[index];
+    for (const char* t : {f.comment, f.category})
+        if (t)
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(t + line * 64);
+    if (const char* p = container_path(index)) __builtin_prefetch(p);
+}
+
 int format_entry(ListingState& st) {
     const Settings& s = settings();
     EntryBuffer& e = st.entry;
@@ -200,10 +230,11 @@ int format_entry(ListingState& st) {
     else
         file_columns(st, e.text);
     if (st.volume_column) {
-        std::string disk;
-        append_printable(disk, st.current.disk ? st.current.disk->name : "");
-        e.text += "  ";
-        append_padded(e.text, disk, 11, true);
+        const char* disk = st.current.disk ? st.current.disk->name : "";
+        Columns out;
+        out.blanks(2);
+        out.text(std::string_view(disk, strnlen(disk, sizeof st.current.disk->name)), 11, true);
+        out.append_to(e.text);
     }
     if (e.text.size() > static_cast<size_t>(e.line_width))
         e.text.resize(static_cast<size_t>(e.line_width));

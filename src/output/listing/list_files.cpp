@@ -150,6 +150,7 @@ class Listing {
             write_export_record(st_.current.index, st_.previous_index, dest_);  // ends its line
         } else {
             const int before = st_.lines_used;
+            prefetch_entry(position + 6);
             const int lines = format_entry(st_);
             st_.lines_used += lines;
             if (st_.lines_used > t.page_length) {
