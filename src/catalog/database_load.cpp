@@ -169,8 +169,7 @@ Outcome read_text(Load& L, size_t capacity, char*& field, bool is_comment) {
             // A NUL ends the text, as it ends the line read into a buffer
             // (copy_text stops there too); a line within the comment length is
             // measured only once, by the copy.
-            if (is_comment && length > settings().max_comment_length)
-                length = strnlen(at, length);
+            if (is_comment && length > settings().max_comment_length) length = strnlen(at, length);
             if (!is_comment || length <= settings().max_comment_length) {
                 if (length > 0 && at[0] && !(field = mem::copy_text(at, length)))
                     return Outcome::OutOfMemory;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -32,6 +33,19 @@ class OutputSink {
     // The wrapped-line marker (byte 1) of listing texts.
     virtual void wrapped_line() = 0;
     virtual void new_line() = 0;
+    // Characters in lines, each line feed a new_line(): a whole listing entry in
+    // one call.
+    virtual void put_lines(const char* text, size_t n) {
+        while (n > 0) {
+            const void* lf = std::memchr(text, '\n', n);
+            const size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) : n;
+            put_text(text, run);
+            if (!lf) return;
+            new_line();
+            text += run + 1;
+            n -= run + 1;
+        }
+    }
 };
 void set_output_sink(OutputSink* sink);
 OutputSink& output_sink();

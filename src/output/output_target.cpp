@@ -35,6 +35,9 @@ class StreamSink : public OutputSink {
         for (int i = wrap_indentation() + instance().left_margin; i > 0; --i) put_char(' ');
     }
     void new_line() override { put_char('\n'); }
+    // The stream and PostScript take a line feed within the text as new_line()
+    // would send it.
+    void put_lines(const char* text, size_t n) override { put_text(text, n); }
 };
 
 StreamSink stream_sink;

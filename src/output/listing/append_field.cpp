@@ -22,15 +22,19 @@ void brackets(int delimiter, char& open, char& close) {
 // register (comments run to 1,023 characters).
 void copy_printable(const char* from, size_t n, char* to) {
     using Bytes = unsigned char __attribute__((vector_size(16)));
-    size_t i = 0;
-    for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
+    auto copy16 = [&](size_t i) {
         Bytes v;
         std::memcpy(&v, from + i, sizeof v);
         const Bytes control = reinterpret_cast<Bytes>(v < 32);  // all ones at control bytes
         v = (v & ~control) | (control & static_cast<unsigned char>('?'));
         std::memcpy(to + i, &v, sizeof v);
+    };
+    if (n < sizeof(Bytes)) {
+        for (size_t i = 0; i < n; ++i) to[i] = printable(from[i]);
+        return;
     }
-    for (; i < n; ++i) to[i] = printable(from[i]);
+    for (size_t i = 0; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) copy16(i);
+    copy16(n - sizeof(Bytes));  // the tail, overlapping what is done
 }
 
 // Wraps the field's text from rest onwards into the entry's lines.  false when

@@ -36,6 +36,11 @@ class Columns {
     }
     // A number as "%Nu" (blank-filled) or "%0Nu" (zero-filled) would give it.
     void number(unsigned long value, size_t width, char fill = ' ') {
+        if (width == 2 && value < 100) {  // the fields of dates and times
+            put(value >= 10 ? static_cast<char>('0' + value / 10) : fill);
+            put(static_cast<char>('0' + value % 10));
+            return;
+        }
         char digits[24];
         auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         const size_t n = static_cast<size_t>(end - digits);

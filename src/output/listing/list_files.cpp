@@ -188,9 +188,36 @@ class Listing {
     bool page_has_entry_ = false;
 };
 
+// The entry's lines as write_entry sends them, for a printer or a file: made in
+// one buffer and sent in one piece.
+void write_entry_lines(const std::string& text) {
+    const OutputTarget& t = output_target();
+    const size_t margin = t.left_margin;
+    const size_t continued = static_cast<size_t>(std::max(0, t.left_margin + wrap_indentation()));
+    static std::string bytes;  // kept for its capacity
+    bytes.assign(margin, ' ');
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(kWrapMarker, start);
+        size_t stop = end == std::string::npos ? text.size() : end;
+        size_t last = stop;
+        while (last > start && text[last - 1] == ' ') --last;
+        bytes.append(text, start, last - start);
+        if (end == std::string::npos) break;
+        bytes += '\n';
+        bytes.append(continued, ' ');
+        start = end + 1;
+    }
+    output_sink().put_lines(bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 void write_entry(const std::string& text, int dest, std::span<const platform::Glyph> glyphs) {
+    if (dest == kToOutput && glyphs.empty()) {
+        write_entry_lines(text);
+        return;
+    }
     const OutputTarget& t = output_target();
     write_spaces(t.left_margin, dest);
     size_t start = 0;

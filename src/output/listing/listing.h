@@ -65,6 +65,8 @@ std::string column_heading_text(bool volume_column);
 bool load_entry(ListingState& state, int position);
 // Lays out the current entry; the number of physical lines (at least 1).
 int format_entry(ListingState& state);
+// Asks the processor for the texts of the entry at a position a few entries
+// ahead: a catalogue's texts lie far apart in memory and are read in turn.
 void prefetch_entry(int position);
 // The width of the columns before the volume column.
 int fixed_column_width();

@@ -127,13 +127,13 @@ TEST_F(DatabaseFileTest, EveryFieldReadsBack) {
 TEST_F(DatabaseFileTest, ANulEndsATextAsItEndsALine) {
     int d = test::add_test_disk("WORK");
     const std::string long_comment = "ab" + std::string(settings().max_comment_length, 'x');
-    test::add_test_file(d, 0, "ONE", "TXT", 1, dos_date(1993, 3, 3), dos_time(1, 2, 4),
-                        "abQcd", "Qxyz");
+    test::add_test_file(d, 0, "ONE", "TXT", 1, dos_date(1993, 3, 3), dos_time(1, 2, 4), "abQcd",
+                        "Qxyz");
     test::add_test_file(d, 0, "TWO", "TXT", 2, dos_date(1993, 3, 3), dos_time(1, 2, 4),
                         long_comment.c_str());
     std::string bytes = save_to(dir.file("NUL.DIR"));
-    for (const std::string& text : {std::string("CabQcd\n"), std::string("CQxyz\n"),
-                                    "C" + long_comment + "\n"}) {
+    for (const std::string& text :
+         {std::string("CabQcd\n"), std::string("CQxyz\n"), "C" + long_comment + "\n"}) {
         size_t at = bytes.find(text);
         ASSERT_NE(at, std::string::npos) << text;
         bytes[at + (text[1] == 'Q' ? 1 : 3)] = '\0';

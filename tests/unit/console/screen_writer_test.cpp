@@ -2,6 +2,9 @@
 // positions, the "DOS" console stream and the prompt route.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "console/screen.h"
 #include "console_fixture.h"
 
@@ -133,6 +136,35 @@ TEST_F(ConsoleTest, PaintingChangesAttributesNotCharacters) {
     EXPECT_EQ(attr_at(4, 0), role_attribute(kRoleNormal));
     paint_normal(4);
     EXPECT_EQ(attr_at(3, 0), role_attribute(kRoleNormal));
+}
+
+// A sink that only knows runs and line ends is given a whole entry's lines as
+// runs and line ends, whatever the line feeds are next to.
+TEST(OutputSinkLines, LineFeedsBecomeNewLinesBetweenRuns) {
+    class Recorder : public OutputSink {
+      public:
+        std::string calls;
+        void put_char(char c) override { calls += std::string("c") + c; }
+        void put_text(const char* text, size_t n) override {
+            calls += "[" + std::string(text, n) + "]";
+        }
+        void wrapped_line() override { calls += "W"; }
+        void new_line() override { calls += "N"; }
+    };
+    struct Case {
+        const char* text;
+        const char* calls;
+    } cases[] = {
+        {"ab\n  cd", "[ab]N[  cd]"},
+        {"\n\nx", "[]N[]N[x]"},
+        {"ab\n", "[ab]N"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        r.put_lines(c.text, std::strlen(c.text));
+        EXPECT_EQ(r.calls, c.calls) << c.text;
+    }
 }
 
 TEST(RoleAttributes, MapAnsiColoursToPcBitsAndModes) {
