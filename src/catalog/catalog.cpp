@@ -152,6 +152,16 @@ bool make_root() {
 }
 
 bool replace_text(char*& field, const char* text) {
+    // A text of the old one's length is written over it: the budget ends the
+    // same, and the room a copy would need first is still asked for, so memory
+    // runs out where it would have.
+    if (field && text && *text) {
+        const size_t n = std::strlen(text);
+        if (std::strlen(field) == n && mem::free_bytes() > static_cast<int64_t>(n)) {
+            std::memcpy(field, text, n);
+            return true;
+        }
+    }
     char* copy = nullptr;
     if (text && *text) {
         copy = mem::copy_text(text);

@@ -123,6 +123,11 @@ size_t TextInput::read_until(char* buf, size_t n, char stop, bool& found) {
     size_t got = file_.read_until(buf, n, stop, found);
     if (mode_ == Mode::Raw) return got;
     size_t k = 0;
+    // Eight bytes at a time while none of them is above 7Fh.
+    for (uint64_t word; k + 8 <= got; k += 8) {
+        std::memcpy(&word, buf + k, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
     while (k < got && static_cast<unsigned char>(buf[k]) < 0x80) ++k;
     if (k == got) return got;
     // The first byte above 7Fh: decide, and decode from there when it is UTF-8.

@@ -107,9 +107,19 @@ TEST_F(RecordsTest, ReplacingATextKeepsTheOldOneWhenTheCopyFails) {
     mem::set_budget(mem::used_bytes());
     EXPECT_FALSE(replace_text(f.comment, "a new comment"));
     EXPECT_STREQ(f.comment, "old");
-    mem::set_budget(mem::default_budget());
+    // A text of the same length is refused too when a copy would be.
+    EXPECT_FALSE(replace_text(f.comment, "new"));
+    EXPECT_STREQ(f.comment, "old");
+    // With room for the copy it is taken, and the budget ends as it began.
+    mem::set_budget(mem::used_bytes() + 4);
+    const int64_t used = mem::used_bytes();
     EXPECT_TRUE(replace_text(f.comment, "new"));
     EXPECT_STREQ(f.comment, "new");
+    EXPECT_EQ(mem::used_bytes(), used);
+    mem::set_budget(mem::default_budget());
+    EXPECT_TRUE(replace_text(f.comment, "a longer one"));
+    EXPECT_STREQ(f.comment, "a longer one");
+    EXPECT_EQ(mem::used_bytes(), used + 9);
     EXPECT_TRUE(replace_text(f.comment, ""));
     EXPECT_EQ(f.comment, nullptr);
 }

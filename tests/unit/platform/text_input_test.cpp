@@ -52,12 +52,17 @@ TEST(TextInput, Utf8IsDecodedOnlyWhenTheWholeFileIsValid) {
 // Lines read a buffer at a time decode the same as bytes read one by one, also
 // when the first byte above 7Fh comes after the first lines.
 TEST(TextInput, LinesReadAtOnceDecodeTheSame) {
-    const std::string texts[] = {
+    std::vector<std::string> texts = {
         "ascii\nonly\n",
         "first line\nthen caf\xc3\xa9\nand \xe2\x94\x80\n",
         "first line\nthen caf\x82\nand \xc4",
         std::string(40, 'x') + "\n\xc3\xa9" + std::string(40, 'y') + "\xc3\xa9\n",
     };
+    // The first byte above 7Fh at each place of a buffer, UTF-8 and CP437.
+    for (size_t at = 0; at < 16; ++at) {
+        texts.push_back(std::string(at, 'a') + "\xc3\xa9z\n");
+        texts.push_back(std::string(at, 'a') + "\x82z\n");
+    }
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         auto file = test::archive_memory_file(std::vector<uint8_t>(text.begin(), text.end()), 5);
