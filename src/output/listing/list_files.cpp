@@ -1,6 +1,7 @@
 // The listing commands: selection, sort, destination, then one entry per
 // SubsetList entry with page breaks, the screen pager and the keyboard polled.
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "catalog/catalog.h"
@@ -188,26 +189,34 @@ class Listing {
     bool page_has_entry_ = false;
 };
 
+// Calls line(text, more) for each physical line of an entry, its trailing blanks
+// left out; more tells whether a continuation line follows.
+template <typename Line>
+void each_line(const std::string& text, Line&& line) {
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(kWrapMarker, start);
+        size_t last = end == std::string::npos ? text.size() : end;
+        while (last > start && text[last - 1] == ' ') --last;
+        line(std::string_view(text).substr(start, last - start), end != std::string::npos);
+        if (end == std::string::npos) return;
+        start = end + 1;
+    }
+}
+
 // The entry's lines as write_entry sends them, for a printer or a file: made in
 // one buffer and sent in one piece.
 void write_entry_lines(const std::string& text) {
     const OutputTarget& t = output_target();
-    const size_t margin = t.left_margin;
     const size_t continued = static_cast<size_t>(std::max(0, t.left_margin + wrap_indentation()));
     static std::string bytes;  // kept for its capacity
-    bytes.assign(margin, ' ');
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(kWrapMarker, start);
-        size_t stop = end == std::string::npos ? text.size() : end;
-        size_t last = stop;
-        while (last > start && text[last - 1] == ' ') --last;
-        bytes.append(text, start, last - start);
-        if (end == std::string::npos) break;
+    bytes.assign(t.left_margin, ' ');
+    each_line(text, [&](std::string_view line, bool more) {
+        bytes.append(line);
+        if (!more) return;
         bytes += '\n';
         bytes.append(continued, ' ');
-        start = end + 1;
-    }
+    });
     output_sink().put_lines(bytes.data(), bytes.size());
 }
 
@@ -220,21 +229,15 @@ void write_entry(const std::string& text, int dest, std::span<const platform::Gl
     }
     const OutputTarget& t = output_target();
     write_spaces(t.left_margin, dest);
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(kWrapMarker, start);
-        size_t stop = end == std::string::npos ? text.size() : end;
-        size_t last = stop;
-        while (last > start && text[last - 1] == ' ') --last;
+    each_line(text, [&](std::string_view line, bool more) {
         if (glyphs.empty())
-            write_chars(text.data() + start, last - start, dest);
+            write_chars(line.data(), line.size(), dest);
         else
-            write_glyph_chars(text.data() + start, last - start, glyphs, dest);
-        if (end == std::string::npos) return;
+            write_glyph_chars(line.data(), line.size(), glyphs, dest);
+        if (!more) return;
         newline(dest);
         write_spaces(t.left_margin + wrap_indentation(), dest);
-        start = end + 1;
-    }
+    });
 }
 
 int list_files(int mode) {
