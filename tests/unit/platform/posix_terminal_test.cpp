@@ -201,6 +201,44 @@ TEST(PosixTerminal, ResizeRedrawsAtOnceWhileWaitingForAKey) {
     EXPECT_EQ(WEXITSTATUS(child.end_status()), 0);
 }
 
+// Looks that do not wait, made as fast as a listing makes them, see a key soon
+// enough for a person to take it as at once.  A loaded machine may delay one
+// try; a look that comes too seldom fails them all.
+TEST(PosixTerminal, LooksWithoutWaitingSeeAKeyWithinFiftyMilliseconds) {
+    using Clock = std::chrono::steady_clock;
+    auto seen_after = []() -> double {
+        PtyChild child([] {
+            std::unique_ptr<Terminal> t = make_posix_terminal();
+            say(*t, "looking");
+            const auto give_up = Clock::now() + std::chrono::seconds(10);
+            while (Clock::now() < give_up) {
+                std::optional<InputEvent> e = t->read_input(0);
+                if (!e || e->kind != InputEvent::Key) continue;
+                const auto at = std::chrono::duration_cast<std::chrono::microseconds>(
+                    Clock::now().time_since_epoch());
+                say(*t, "seen " + std::to_string(at.count()) + " us");
+                return 0;
+            }
+            return 1;
+        });
+        if (!child.started() || !child.wait_for("looking")) return -1;
+        usleep(20 * 1000);  // well into the loop
+        const auto sent =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+        child.send("k");
+        if (!child.wait_for(" us")) return -1;
+        const std::string out = child.output_since("seen ");
+        return (std::stoll(out.substr(5)) - sent.count()) / 1000.0;
+    };
+    double best = -1;
+    for (int attempt = 0; attempt < 3 && (best < 0 || best > 50); ++attempt) {
+        const double ms = seen_after();
+        ASSERT_GE(ms, 0) << "the key was never seen";
+        if (best < 0 || ms < best) best = ms;
+    }
+    EXPECT_LE(best, 50.0);
+}
+
 TEST(PosixTerminal, RawOutputSuspendAndResume) {
     PtyChild child([] {
         std::unique_ptr<Terminal> t = make_posix_terminal();
