@@ -101,7 +101,7 @@ ScreenText host_text_screen(const char* bytes) {
             if (last_glyph) {
                 platform::Glyph& g = out.glyphs.back();
                 if (platform::glyph_mark(g) == 0) g = platform::make_glyph(g, cp);
-            } else if (!last_glyph && before != static_cast<unsigned char>(kReplacementMark)) {
+            } else if (before != static_cast<unsigned char>(kReplacementMark)) {
                 out.bytes.back() = kGlyphLead;
                 out.glyphs.push_back(platform::make_glyph(platform::cp437_to_unicode(before), cp));
                 last_glyph = true;
@@ -124,6 +124,13 @@ ScreenText host_text_screen(const char* bytes) {
 
 size_t glyph_leads(std::string_view bytes) {
     return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), kGlyphLead));
+}
+
+void append_glyphs(std::vector<platform::Glyph>& to, std::string_view bytes,
+                   std::span<const platform::Glyph> from) {
+    if (from.empty()) return;
+    const size_t n = std::min(glyph_leads(bytes), from.size());
+    to.insert(to.end(), from.begin(), from.begin() + static_cast<ptrdiff_t>(n));
 }
 
 void cut_screen_text(std::string& bytes, std::vector<platform::Glyph>& glyphs, size_t at) {

@@ -3,6 +3,7 @@
 // writers take those for mark-up and line ends, and a terminal would obey them.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ struct ScreenText {
 ScreenText host_text_screen(const char* bytes);
 // The glyph leads in a text of that form.
 size_t glyph_leads(std::string_view bytes);
+// Appends to `to` the glyphs of the leads in bytes, taken from the start of from
+// (as many as it holds).
+void append_glyphs(std::vector<platform::Glyph>& to, std::string_view bytes,
+                   std::span<const platform::Glyph> from);
 // Cuts a text of that form at a byte, the glyphs of the leads cut off with it.
 void cut_screen_text(std::string& bytes, std::vector<platform::Glyph>& glyphs, size_t at);
 

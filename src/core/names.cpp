@@ -1,14 +1,6 @@
 #include "core/names.h"
 
 namespace tv {
-namespace {
-// The C locale's toupper (the program never sets another), without a call per
-// character: every file name meets every archive extension's pattern.
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-}  // namespace
-
 void split_name_ext(const char* text, char* name, char* ext) {
     ext[0] = '\0';
     bool star = false;
@@ -42,7 +34,7 @@ bool contains_upper(const char* needle, const char* text) {
     for (const char* start = text;; ++start) {
         const char* n = needle;
         const char* t = start;
-        while (*n && *t && *n == upper(*t)) {
+        while (*n && *t && *n == upper_ascii(*t)) {
             ++n;
             ++t;
         }
@@ -62,7 +54,7 @@ bool match_name(const char* pattern, const char* text) {
         if (*p == '?') {
             if (*t) ++t;  // at the end of the text '?' matches nothing
         } else {
-            if (*p != upper(*t)) return false;
+            if (*p != upper_ascii(*t)) return false;
             ++t;
         }
         ++p;

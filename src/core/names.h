@@ -4,6 +4,12 @@
 
 namespace tv {
 
+// A letter in upper case as the C locale's toupper gives it (the program never
+// sets another locale), without a call per character.
+inline char upper_ascii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Splits a DOS file name or pattern into name (9 bytes) and extension (4 bytes):
 // README.TXT -> README, TXT; AB* -> AB*, *; *.* -> *, *; .PROFILE -> "", PRO.
 void split_name_ext(const char* text, char* name, char* ext);

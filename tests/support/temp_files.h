@@ -2,6 +2,9 @@
 // every layer.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,20 @@ class TempDir {
 
   private:
     std::string path_;
+};
+
+// While it lives, a file written past `bytes` fails as on a full disk (EFBIG, no
+// signal).
+class DiskFullAfter {
+  public:
+    explicit DiskFullAfter(rlim_t bytes);
+    ~DiskFullAfter();
+    DiskFullAfter(const DiskFullAfter&) = delete;
+    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
 };
 
 std::string read_bytes(const std::string& path);

@@ -11,8 +11,7 @@ namespace {
 bool ruled_out(const char* pattern, const char* ext) {
     const char p = pattern[0];
     if (p == '*' || p == '?' || p == '\0') return false;
-    const char e = ext[0] >= 'a' && ext[0] <= 'z' ? static_cast<char>(ext[0] - 'a' + 'A') : ext[0];
-    return p != e;
+    return p != upper_ascii(ext[0]);
 }
 
 }  // namespace

@@ -216,10 +216,7 @@ bool print_column_page(ColumnRun& run) {
             if (continued) row.append(static_cast<size_t>(indent), ' ');
             part = part.substr(0, cell_end > row.size() ? cell_end - row.size() : 0);
             row.append(part);
-            if (!line_glyphs.empty())
-                glyphs.insert(glyphs.end(), line_glyphs.begin(),
-                              line_glyphs.begin() + static_cast<ptrdiff_t>(std::min(
-                                                        glyph_leads(part), line_glyphs.size())));
+            append_glyphs(glyphs, part, line_glyphs);
             row.resize(cell_end, ' ');
         }
         while (!row.empty() && row.back() == ' ') row.pop_back();

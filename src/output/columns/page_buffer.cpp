@@ -48,11 +48,7 @@ void PageBuffer::add_entry(std::string_view text, std::span<const platform::Glyp
     if (used_ >= capacity_) return;
     const size_t n = std::min(text.size(), capacity_ - used_ - 1);
     if (n > 0) std::memcpy(block_ + used_, text.data(), n);
-    if (!glyphs.empty()) {
-        const size_t kept = std::min(glyph_leads(text.substr(0, n)), glyphs.size());
-        glyphs_.insert(glyphs_.end(), glyphs.begin(),
-                       glyphs.begin() + static_cast<ptrdiff_t>(kept));
-    }
+    append_glyphs(glyphs_, text.substr(0, n), glyphs);
     used_ += n;
     block_[used_++] = '\0';
 }

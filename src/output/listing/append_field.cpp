@@ -193,9 +193,7 @@ int place_field(EntryBuffer& e, const char* text, const ScreenText* screen, int 
             const size_t take = std::min(placed, total - n);
             if (screen) {
                 std::memcpy(out + n, text, take);
-                const size_t leads = glyph_leads(std::string_view(text, take));
-                e.glyphs.insert(e.glyphs.end(), screen->glyphs.begin(),
-                                screen->glyphs.begin() + static_cast<ptrdiff_t>(leads));
+                append_glyphs(e.glyphs, std::string_view(text, take), screen->glyphs);
             } else {
                 copy_printable(text, take, out + n);
             }

@@ -75,11 +75,10 @@ bool has_text(const char* t) {
 }
 
 // Name, duplicate flag, size, date and time of a file or member.
-void file_columns(const ListingState& st, std::string& text) {
+void lay_out_file_columns(const ListingState& st, Columns& out) {
     const Settings& s = settings();
     const FileRecord& f = *st.current.file;
     std::string_view name = field(f.name, sizeof f.name), ext = field(f.ext, sizeof f.ext);
-    Columns out;
     if (s.file_name_style == 1) {
         out.text(name, 0, true);
         out.put('.');
@@ -95,33 +94,35 @@ void file_columns(const ListingState& st, std::string& text) {
         out.put(same ? '*' : ' ');
     }
     if (s.show_size) out.number(f.size, 8);
-    if (s.show_date) {
-        out.blanks(2);
-        if (s.date_style == kDateStyleMonthName) {
-            out.number(static_cast<unsigned>(date_day(f.date)), 2);
-            out.put('-');
-            out.text(field(month_abbreviation(date_month(f.date)), 3), 0, true);
-            out.put('-');
-            out.number(static_cast<unsigned>(date_year(f.date) % 100), 2);
-        } else {
-            DateNumbers d = date_numbers(f.date);
-            out.number(static_cast<unsigned>(d.first), 2);
-            out.put('/');
-            out.number(static_cast<unsigned>(d.second), 2);
-            out.put('/');
-            out.number(static_cast<unsigned>(d.third), 2);
-        }
-        if (s.show_time) {
-            out.blanks(2);
-            out.number(static_cast<unsigned>(time_hour(f.time)), 2);
-            out.put(':');
-            out.number(static_cast<unsigned>(time_minute(f.time)), 2, '0');
-            if (s.show_seconds) {
-                out.put(':');
-                out.number(static_cast<unsigned>(time_second(f.time)), 2, '0');
-            }
-        }
+    if (!s.show_date) return;
+    out.blanks(2);
+    if (s.date_style == kDateStyleMonthName) {
+        out.number(static_cast<unsigned>(date_day(f.date)), 2);
+        out.put('-');
+        out.text(field(month_abbreviation(date_month(f.date)), 3), 0, true);
+        out.put('-');
+        out.number(static_cast<unsigned>(date_year(f.date) % 100), 2);
+    } else {
+        DateNumbers d = date_numbers(f.date);
+        out.number(static_cast<unsigned>(d.first), 2);
+        out.put('/');
+        out.number(static_cast<unsigned>(d.second), 2);
+        out.put('/');
+        out.number(static_cast<unsigned>(d.third), 2);
     }
+    if (!s.show_time) return;
+    out.blanks(2);
+    out.number(static_cast<unsigned>(time_hour(f.time)), 2);
+    out.put(':');
+    out.number(static_cast<unsigned>(time_minute(f.time)), 2, '0');
+    if (!s.show_seconds) return;
+    out.put(':');
+    out.number(static_cast<unsigned>(time_second(f.time)), 2, '0');
+}
+
+void file_columns(const ListingState& st, std::string& text) {
+    Columns out;
+    lay_out_file_columns(st, out);
     out.append_to(text);
 }
 
@@ -251,6 +252,9 @@ int format_entry(ListingState& st) {
     // On the screen they keep every character (core/host_text.h: the screen's
     // form); files and printers get code page 437.
     const bool glyphs = long_names && to_screen();
+    auto host = [glyphs](const char* bytes) {
+        return glyphs ? host_text_screen(bytes) : ScreenText{host_text_cp437(bytes), {}};
+    };
     int lines = 0;
     if (s.show_subdir) {
         if (glyphs)
@@ -269,22 +273,16 @@ int format_entry(ListingState& st) {
         ScreenText archive;
         if (st.current.member && st.current.container) {
             const FileRecord& a = *st.current.container;
-            if (glyphs && a.long_name)
-                archive = host_text_screen(a.long_name);
-            else if (long_names && a.long_name)
-                archive.bytes = host_text_cp437(a.long_name);
+            if (long_names && a.long_name)
+                archive = host(a.long_name);
             else
                 archive.bytes = std::string(a.name) + "." + a.ext;
         }
         lines += append_field(e, archive, s.archive_delimiter, true, false, true, s.archive_width,
                               lines);
     }
-    if (glyphs && f.long_name)
-        lines += append_field(e, host_text_screen(f.long_name), kNoDelimiter, true, false, true, 0,
-                              lines);
-    else if (long_names && f.long_name)
-        lines += append_field(e, host_text_cp437(f.long_name).c_str(), kNoDelimiter, true, false,
-                              true, 0, lines);
+    if (long_names && f.long_name)
+        lines += append_field(e, host(f.long_name), kNoDelimiter, true, false, true, 0, lines);
     if (first_shown || second_shown)
         lines += append_field(e, first, s.first_text_delimiter, first_on, s.texts_on_new_line, true,
                               s.text_width, lines);

@@ -102,6 +102,11 @@ int glyph_columns(Glyph g) {
     return char_columns(glyph_base(g)) == 2 ? 2 : 1;
 }
 
+bool wide_pair(const Glyph* glyphs, int x, int columns) {
+    return glyphs && x + 1 < columns && glyph_columns(glyphs[x]) == 2 &&
+           glyphs[x + 1] == kWideRight;
+}
+
 void append_glyph_text(std::string& out, Glyph g, Charset charset) {
     const int columns = std::max(glyph_columns(g), 1);
     const char32_t base = glyph_base(g);
@@ -118,7 +123,7 @@ std::string cells_utf8(const Cell* cells, const Glyph* glyphs, int width) {
     size_t kept = 0;  // the length without trailing blanks
     for (int x = 0; x < width; ++x) {
         const Glyph g = glyphs ? glyphs[x] : kNoGlyph;
-        const bool pair = glyph_columns(g) == 2 && x + 1 < width && glyphs[x + 1] == kWideRight;
+        const bool pair = wide_pair(glyphs, x, width);
         if (g != kNoGlyph && g != kWideRight && (glyph_columns(g) == 1 || pair)) {
             append_glyph_text(out, g, Charset::Utf8);
             if (pair) ++x;

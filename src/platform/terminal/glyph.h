@@ -32,6 +32,9 @@ char32_t glyph_mark(Glyph g);  // 0 for none
 bool packable_mark(char32_t code_point);
 // The columns a glyph takes (1 or 2); 0 for kNoGlyph and kWideRight.
 int glyph_columns(Glyph g);
+// True when glyphs[x] starts a wide character whose right half is glyphs[x + 1],
+// within the first `columns` (glyphs may be null).
+bool wide_pair(const Glyph* glyphs, int x, int columns);
 
 // Appends a glyph in the terminal's character set: its UTF-8, mark included, or
 // one '?' per column on an ASCII terminal.  An unshowable glyph gives '?'.

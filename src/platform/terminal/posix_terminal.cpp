@@ -129,8 +129,10 @@ class PosixTerminal final : public Terminal {
     void redraw_now();
     Wait wait_for_input(int timeout_ms);
     void read_available();
-    void write_stream(void (DosStream::*part)(const char*, size_t, std::string&), const char* bytes,
-                      size_t n);
+    // Adds to the held "DOS" stream what append(stream) puts there, sending it once
+    // the stream buffer is full.
+    template <typename Append>
+    void write_stream(Append&& append);
 
     const bool in_tty_ = isatty(kIn) == 1;
     const bool out_tty_ = isatty(kOut) == 1;
@@ -252,11 +254,11 @@ void PosixTerminal::present(const Cell* cells, int width, int height, int cursor
     write_all(out_);
 }
 
-void PosixTerminal::write_stream(void (DosStream::*part)(const char*, size_t, std::string&),
-                                 const char* bytes, size_t n) {
+template <typename Append>
+void PosixTerminal::write_stream(Append&& append) {
     dos_.set_line_feed_adds_return(out_tty_ && raw_output_);
     if (stream_out_.empty()) stream_held_since_ = Clock::now();
-    (dos_.*part)(bytes, n, stream_out_);
+    append(stream_out_);
     if (stream_out_.size() >= kStreamBuffer) flush();
     stream_written_ = true;
 }
@@ -268,18 +270,15 @@ void PosixTerminal::flush() {
 }
 
 void PosixTerminal::console_text(const char* bytes, size_t n) {
-    write_stream(&DosStream::text, bytes, n);
+    write_stream([&](std::string& out) { dos_.text(bytes, n, out); });
 }
 
 void PosixTerminal::console_glyph(Glyph g, int) {
-    if (stream_out_.empty()) stream_held_since_ = Clock::now();
-    dos_.glyph(g, stream_out_);
-    if (stream_out_.size() >= kStreamBuffer) flush();
-    stream_written_ = true;
+    write_stream([&](std::string& out) { dos_.glyph(g, out); });
 }
 
 void PosixTerminal::console_control(const char* bytes, size_t n) {
-    write_stream(&DosStream::control, bytes, n);
+    write_stream([&](std::string& out) { dos_.control(bytes, n, out); });
 }
 
 PosixTerminal::Wait PosixTerminal::wait_for_input(int timeout_ms) {

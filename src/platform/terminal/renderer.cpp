@@ -74,17 +74,14 @@ void Renderer::render(const Cell* cells, int width, int height, int cursor_x, in
             return old_row == nullptr || row.cells[x] != old_row[x] ||
                    row.glyph(x) != (old_glyphs ? old_glyphs[x] : kNoGlyph);
         };
-        auto was_pair = [&](int x) {
-            return old_glyphs && x + 1 < area.columns && glyph_columns(old_glyphs[x]) == 2 &&
-                   old_glyphs[x + 1] == kWideRight;
-        };
+        auto was_pair = [&](int x) { return wide_pair(old_glyphs, x, area.columns); };
         int wiped = -1;  // a cell the last draw wiped on the terminal
         for (int x = 0; x < area.columns; ++x) {
             // A wide character is drawn whole when either of its cells changed.  A
             // terminal wipes a whole wide character when either half is written
             // over: a cell that held its left half is drawn again when its right
             // neighbour is, and a right half after its left neighbour.
-            const bool pair = wide_pair(row, x, area.columns);
+            const bool pair = wide_pair(row.glyphs, x, area.columns);
             if (!changed(x) && x != wiped && !((pair || was_pair(x)) && changed(x + 1))) continue;
             const int drawn = draw_cell(body, row, x, y, width, area.columns, palette);
             if (was_pair(x + drawn - 1)) wiped = x + drawn;
@@ -131,17 +128,13 @@ void Renderer::redraw(std::string& out) {
            glyphs.empty() ? nullptr : glyphs.data());
 }
 
-bool Renderer::wide_pair(const Row& row, int x, int columns) {
-    return x + 1 < columns && glyph_columns(row.glyph(x)) == 2 && row.glyph(x + 1) == kWideRight;
-}
-
 int Renderer::draw_cell(std::string& out, const Row& row, int x, int y, int width, int columns,
                         Palette palette) {
     if (!fill_gap(out, row, x, y, palette)) move_to(out, x, y);
     const uint8_t attribute = attribute_of(row.cells[x]);
     set_sgr(out, sgr_for_attribute(attribute, palette));
     const Glyph g = row.glyph(x);
-    const bool pair = wide_pair(row, x, columns);
+    const bool pair = wide_pair(row.glyphs, x, columns);
     int drawn = 1;
     if (g != kNoGlyph && (pair || glyph_columns(g) == 1)) {
         // A glyph of host text; a wide one that lost its right half shows its

@@ -50,9 +50,6 @@ class Renderer {
         const Glyph* glyphs;
         Glyph glyph(int x) const { return glyphs ? glyphs[x] : 0; }
     };
-    // True when the cell at x starts a wide character whose right half is at x + 1
-    // within the columns shown.
-    static bool wide_pair(const Row& row, int x, int columns);
     // Draws the cell at x (both cells of a wide pair); the columns drawn.
     int draw_cell(std::string& out, const Row& row, int x, int y, int width, int columns,
                   Palette palette);

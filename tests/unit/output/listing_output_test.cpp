@@ -2,9 +2,7 @@
 // blank lines, margins), to the screen with its pager, to exports and printers,
 // and the ways an output fails.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -301,16 +299,11 @@ TEST_F(ListingTest, OutputThatCannotBeWrittenIsReported) {
 TEST_F(ListingTest, AFullDiskKeepsWhatWasWritten) {
     many_files(100, true);
     std::string name = dir.file("FULL.TXT");
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 3000;  // the disk holds 3000 bytes
-    sighandler_t old_signal = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    term->type("\r\rd" + upper(name) + "\r\r ");
-    list_files(kSelectSortPrint);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_signal);
+    {
+        test::DiskFullAfter full(3000);
+        term->type("\r\rd" + upper(name) + "\r\r ");
+        list_files(kSelectSortPrint);
+    }
     EXPECT_NE(shown().find("Output error (full disk?)"), std::string::npos);
     std::string kept = test::read_bytes(name);
     EXPECT_EQ(kept.size(), 3000u);

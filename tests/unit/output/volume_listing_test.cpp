@@ -2,9 +2,7 @@
 // sample floppy images), the line layout in a file, exports, the duplicate
 // listing after a merge, and paging on the screen.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -258,15 +256,11 @@ TEST_F(VolumeListingTest, CommentsAndCategoriesBelowTheLineAndInExports) {
 // listing stops there.
 TEST_F(VolumeListingTest, AFullDiskEndsTheListing) {
     for (int i = 0; i < 60; ++i) test::add_test_disk("D");
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;  // the disk holds 1000 bytes
-    sighandler_t old_signal = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::string bytes = list_to_file("u", "n", "\r ");
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_signal);
+    std::string bytes;
+    {
+        test::DiskFullAfter full(1000);
+        bytes = list_to_file("u", "n", "\r ");
+    }
     EXPECT_NE(printed().find("Output error (full disk?)"), std::string::npos);
     EXPECT_EQ(bytes.size(), 1000u);
     EXPECT_EQ(bytes.find("\r\n\r\n\r\nTALLYVOL.DIR Volume Listing"), 0u);

@@ -1,10 +1,7 @@
 // Damaged databases and unwritable outputs: each program reports it, ends with
 // status 1 and leaves its inputs as they were.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <string>
@@ -144,16 +141,11 @@ TEST_F(BadInput, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
             platform::remove_file(file("TWO.DIR"));
             platform::remove_file(file("FULL.DIR"));
             Script how = output_run(p, good, place.out, dir.path());
-            // Past the limit a write fails as on a full disk (EFBIG, no signal).
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            rlimit limit = saved;
-            limit.rlim_cur = place.size_limit;
-            auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &limit);
-            test::ToolResult r = run(p.body, how.args, how.lines);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, old_handler);
+            test::ToolResult r;
+            {
+                test::DiskFullAfter full(place.size_limit);
+                r = run(p.body, how.args, how.lines);
+            }
             EXPECT_EQ(r.status, 1) << r.text;
             EXPECT_NE(r.text.find(place.message), std::string::npos) << r.text;
             EXPECT_EQ(test::read_bytes(good), bytes);
